@@ -1,0 +1,58 @@
+#pragma once
+// The eight part categories and the seam through which every editor operation
+// reaches the eight part lists. The editor implements PartLists over its combo
+// boxes; tests implement it over plain vectors. No operation touches a widget.
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace cvx {
+
+// Fixed values: they are what the lists pass to draw_part and the order in which
+// random skins and statistics walk the categories.
+enum class PartCategory : int {
+    Face = 0,
+    Jacket = 1,
+    Pants = 2,
+    Pocket = 3,
+    Shoes = 4,
+    Hands = 5,
+    FaceAc = 6,
+    JacketAc = 7,
+};
+
+inline constexpr int kCategoryCount = 8;
+inline constexpr int kBaseCategoryCount = 6;
+
+inline constexpr std::array<PartCategory, kCategoryCount> kAllCategories = {
+    PartCategory::Face,   PartCategory::Jacket, PartCategory::Pants,  PartCategory::Pocket,
+    PartCategory::Shoes,  PartCategory::Hands,  PartCategory::FaceAc, PartCategory::JacketAc,
+};
+
+inline constexpr bool is_accessory(PartCategory c) {
+    return c == PartCategory::FaceAc || c == PartCategory::JacketAc;
+}
+
+// Part names are the bytes of the list file, unchanged (single-byte text).
+class PartLists {
+public:
+    virtual ~PartLists() = default;
+
+    virtual std::string current_text(PartCategory c) const = 0;
+    virtual void set_current_text(PartCategory c, const std::string& text) = 0;
+
+    // Entries in list order: sorted ignoring case (duplicates kept) for the six
+    // base lists, insertion order for the two accessory lists.
+    virtual std::vector<std::string> entries(PartCategory c) const = 0;
+    // Adds one entry where the list's order puts it.
+    virtual void add_entry(PartCategory c, const std::string& name) = 0;
+    // Removes every entry; the current text stays as it is.
+    virtual void clear_entries(PartCategory c) = 0;
+
+    // Enabled state of the two accessory lists (they are always switched together).
+    virtual bool accessory_lists_enabled() const = 0;
+    virtual void set_accessory_lists_enabled(bool enabled) = 0;
+};
+
+}  // namespace cvx

@@ -3,7 +3,9 @@
 // reaches the eight part lists. The editor implements PartLists over its combo
 // boxes; tests implement it over plain vectors. No operation touches a widget.
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,28 @@ inline constexpr bool is_accessory(PartCategory c) {
     return c == PartCategory::FaceAc || c == PartCategory::JacketAc;
 }
 
+// Order of the six base lists: alphabetical ignoring case, compared byte by byte
+// with the ASCII letters folded to lower case (bytes above 127 compare by value).
+inline bool less_ignoring_case(const std::string& a, const std::string& b) {
+    auto fold = [](unsigned char ch) {
+        return (ch >= 'A' && ch <= 'Z') ? static_cast<unsigned char>(ch - 'A' + 'a') : ch;
+    };
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [&](char x, char y) {
+                                            return fold(static_cast<unsigned char>(x)) <
+                                                   fold(static_cast<unsigned char>(y));
+                                        });
+}
+
+// Where a sorted base list puts a new entry: behind every entry that does not sort
+// after it, so duplicates (also ones differing only in case) stay in adding order.
+inline std::size_t sorted_insert_position(const std::vector<std::string>& entries,
+                                          const std::string& name) {
+    return static_cast<std::size_t>(
+        std::upper_bound(entries.begin(), entries.end(), name, less_ignoring_case) -
+        entries.begin());
+}
+
 // Part names are the bytes of the list file, unchanged (single-byte text).
 class PartLists {
 public:
@@ -45,7 +69,14 @@ public:
     // Entries in list order: sorted ignoring case (duplicates kept) for the six
     // base lists, insertion order for the two accessory lists.
     virtual std::vector<std::string> entries(PartCategory c) const = 0;
-    // Adds one entry where the list's order puts it.
+    // Number of entries and one entry by its place in list order. The defaults go
+    // through entries(); implementations may answer without copying the list.
+    virtual int entry_count(PartCategory c) const { return static_cast<int>(entries(c).size()); }
+    virtual std::string entry(PartCategory c, int index) const {
+        return entries(c).at(static_cast<std::size_t>(index));
+    }
+    // Adds one entry where the list's order puts it (sorted_insert_position for the
+    // six base lists, at the end for the two accessory lists).
     virtual void add_entry(PartCategory c, const std::string& name) = 0;
     // Removes every entry; the current text stays as it is.
     virtual void clear_entries(PartCategory c) = 0;

@@ -1,0 +1,96 @@
+#include "list_field.h"
+
+#include <cerrno>
+
+#include "path_resolution.h"
+
+namespace cvx {
+
+namespace {
+
+bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
+bool is_line_end(char ch) { return ch == '\r' || ch == '\n'; }
+
+}  // namespace
+
+// Consumes one line end (CR LF, LF or CR) at pos; returns the position behind it.
+static std::size_t skip_line_end(std::string_view d, std::size_t pos) {
+    if (pos < d.size() && d[pos] == '\r') {
+        ++pos;
+        if (pos < d.size() && d[pos] == '\n') ++pos;
+    } else if (pos < d.size() && d[pos] == '\n') {
+        ++pos;
+    }
+    return pos;
+}
+
+// Skips whole lines that hold only spaces and tabs, starting at a line start.
+void ListFieldReader::skip_blank_lines() {
+    for (;;) {
+        std::size_t p = pos_;
+        while (p < data_.size() && is_blank(data_[p])) ++p;
+        if (p == data_.size()) {  // trailing blanks at the very end: nothing follows
+            pos_ = p;
+            return;
+        }
+        if (!is_line_end(data_[p])) return;  // a line with content starts at pos_
+        pos_ = skip_line_end(data_, p);
+    }
+}
+
+bool ListFieldReader::at_end() const { return pos_ >= data_.size(); }
+
+bool ListFieldReader::read_list_field(std::string& field) {
+    field.clear();
+    if (pos_ == 0) skip_blank_lines();  // blank lines at the start of the file
+    if (at_end()) return false;
+
+    const std::size_t n = data_.size();
+    std::size_t p = pos_;
+    while (p < n && is_blank(data_[p])) ++p;
+
+    if (p < n && data_[p] == '"') {
+        ++p;
+        std::size_t start = p;
+        while (p < n && data_[p] != '"' && !is_line_end(data_[p])) ++p;
+        field.assign(data_.substr(start, p - start));
+        if (p < n && data_[p] == '"') ++p;
+        while (p < n && data_[p] != ',' && !is_line_end(data_[p])) ++p;  // dropped
+    } else {
+        std::size_t start = p;
+        while (p < n && data_[p] != ',' && !is_line_end(data_[p])) ++p;
+        field.assign(data_.substr(start, p - start));
+    }
+
+    if (p < n && data_[p] == ',') {
+        pos_ = p + 1;  // a further field follows, possibly empty
+        return true;
+    }
+    pos_ = skip_line_end(data_, p);
+    skip_blank_lines();
+    return true;
+}
+
+bool read_list_fields(std::string_view data, std::vector<std::string>& fields) {
+    fields.clear();
+    ListFieldReader reader(data);
+    std::string field;
+    do {
+        if (!reader.read_list_field(field)) return false;
+        fields.push_back(field);
+    } while (!reader.at_end());
+    return true;
+}
+
+Status read_list_file(const std::string& catalogue_path, std::vector<std::string>& fields) {
+    fields.clear();
+    const std::filesystem::path path = resolve_path(catalogue_path);
+    std::string data;
+    std::string reason;
+    if (!read_whole_file(path, data, reason)) return Status::failure(path.string(), reason);
+    if (!read_list_fields(data, fields))
+        return Status::failure(path.string(), "the list file is empty (input past end of file)");
+    return Status::success();
+}
+
+}  // namespace cvx

@@ -1,0 +1,59 @@
+#pragma once
+// Reading a list file ("content.txt") field by field.
+//
+// The rules, with the cases the format leaves open decided so that every name the
+// part import writes (one name per line, ended by CR LF) reads back byte for byte:
+// - Leading spaces and tabs of a field are skipped.
+// - An unquoted field runs to the next comma or line end. Its bytes are kept as they
+//   are: trailing spaces and tabs stay part of the name, bytes above 127 and any
+//   other byte pass through unchanged (names are bytes, not characters).
+// - A field that begins with a double quote runs to the next double quote on the
+//   same line; the quotes are not part of the name. What follows the closing quote
+//   up to the next comma or line end is dropped. A quote that is never closed ends
+//   at the line end.
+// - A line ends at CR LF, at LF or at a lone CR.
+// - A comma starts a further field unless the data ends right behind it, so "a,,b"
+//   gives "a", "", "b" and a line "a," ended by a line end gives "a" and "".
+//   A quoted "" gives an empty field.
+// - A blank line (nothing, or only spaces and tabs, before its line end) gives no
+//   field. So a file's final line end, or blank lines at its end, add no entry.
+// - Reading stops when the end of the data has been reached after a field. A read
+//   that finds the end before any field (an empty file, or one of blank lines only)
+//   fails: that is an empty list file.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "status.h"
+
+namespace cvx {
+
+class ListFieldReader {
+public:
+    explicit ListFieldReader(std::string_view data) : data_(data) {}
+
+    // Reads the next field into `field`. Returns false, leaving `field` empty, when
+    // the end of the data came before any field.
+    bool read_list_field(std::string& field);
+
+    // True once the end of the data has been reached: no further field follows.
+    bool at_end() const;
+
+private:
+    void skip_blank_lines();
+
+    std::string_view data_;
+    std::size_t pos_ = 0;
+};
+
+// All fields of a list file's content, in file order; false when it holds none.
+bool read_list_fields(std::string_view data, std::vector<std::string>& fields);
+
+// Reads the list file at a catalogue path (resolved as path_resolution.h says).
+// Fails naming the resolved file with "file not found", "folder not found", a read
+// error, or "the list file is empty (input past end of file)".
+Status read_list_file(const std::string& catalogue_path, std::vector<std::string>& fields);
+
+}  // namespace cvx

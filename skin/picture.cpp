@@ -1,0 +1,234 @@
+#include "picture.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <QImageWriter>
+#include <cstdint>
+#include <cstring>
+
+#include "catalogue/path_resolution.h"
+#include "skin/skin_canvas.h"
+
+namespace cvx {
+
+namespace {
+
+constexpr const char* kTruncated = "picture data ends early (truncated file)";
+constexpr const char* kNotPicture = "not a BMP, GIF or JPEG picture";
+
+std::uint32_t u16le(const unsigned char* p) { return p[0] | (p[1] << 8); }
+std::uint32_t u32le(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// Qt's BMP reader fills rows it could not read with whatever memory held, and
+// reports success. So the data must be long enough for every row the header
+// announces: the row bytes for uncompressed pictures, the whole run-length stream
+// (up to its end-of-bitmap code or its last row) for RLE8 and RLE4.
+// Returns an empty text when the data is complete.
+std::string check_bmp(const unsigned char* d, std::size_t n) {
+    if (n < 18) return kTruncated;
+    const std::uint32_t offset = u32le(d + 10);
+    const std::uint32_t header = u32le(d + 14);
+    if (n < 14ull + header || header < 12) return header < 12 ? "damaged picture: bad BMP header" : kTruncated;
+    std::int64_t width, height;
+    std::uint32_t bits, compression = 0;
+    if (header == 12) {
+        width = u16le(d + 18);
+        height = static_cast<std::int16_t>(u16le(d + 20));
+        bits = u16le(d + 24);
+    } else {
+        if (header < 16) return "damaged picture: bad BMP header";
+        width = static_cast<std::int32_t>(u32le(d + 18));
+        height = static_cast<std::int32_t>(u32le(d + 22));
+        bits = u16le(d + 28);
+        if (header >= 20) compression = u32le(d + 30);
+    }
+    if (width <= 0 || height == 0) return "damaged picture: bad BMP size";
+    const std::int64_t rows = height < 0 ? -height : height;
+    if (offset > n) return kTruncated;
+
+    if (compression == 1 || compression == 2) {  // RLE8, RLE4
+        const bool rle4 = compression == 2;
+        std::size_t p = offset;
+        std::int64_t row = 0;
+        while (row < rows) {
+            if (p + 2 > n) return kTruncated;
+            const unsigned first = d[p], second = d[p + 1];
+            p += 2;
+            if (first != 0) continue;  // encoded run: count, value
+            if (second == 0) {         // end of line
+                ++row;
+            } else if (second == 1) {  // end of bitmap
+                return {};
+            } else if (second == 2) {  // delta: dx, dy
+                if (p + 2 > n) return kTruncated;
+                row += d[p + 1];
+                p += 2;
+            } else {  // absolute run of `second` pixels, padded to a 16-bit boundary
+                std::size_t bytes = rle4 ? (second + 1) / 2 : second;
+                bytes = (bytes + 1) & ~std::size_t(1);
+                if (p + bytes > n) return kTruncated;
+                p += bytes;
+            }
+        }
+        return {};
+    }
+    const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * bits + 31) / 32) * 4;
+    if (static_cast<std::uint64_t>(offset) + stride * static_cast<std::uint64_t>(rows) > n)
+        return kTruncated;
+    return {};
+}
+
+// Qt's GIF reader hands back a filled-in picture when the data stops in the middle.
+// Walk the block structure up to the end of the first image's data.
+std::string check_gif(const unsigned char* d, std::size_t n) {
+    if (n < 13) return kTruncated;
+    std::size_t p = 13;
+    if (d[10] & 0x80) p += 3u * (2u << (d[10] & 7));
+    auto skip_sub_blocks = [&]() -> bool {
+        for (;;) {
+            if (p >= n) return false;
+            const unsigned len = d[p++];
+            if (len == 0) return true;
+            p += len;
+        }
+    };
+    for (;;) {
+        if (p >= n) return kTruncated;
+        const unsigned char block = d[p++];
+        if (block == 0x21) {  // extension: label, sub-blocks
+            if (p >= n) return kTruncated;
+            ++p;
+            if (!skip_sub_blocks()) return kTruncated;
+        } else if (block == 0x2C) {  // image descriptor
+            if (p + 9 > n) return kTruncated;
+            const unsigned char packed = d[p + 8];
+            p += 9;
+            if (packed & 0x80) p += 3u * (2u << (packed & 7));
+            if (p >= n) return kTruncated;
+            ++p;  // LZW minimum code size
+            if (!skip_sub_blocks()) return kTruncated;
+            return {};
+        } else if (block == 0x3B) {
+            return "damaged picture: the GIF file holds no image";
+        } else {
+            return "damaged picture: unknown GIF block";
+        }
+    }
+}
+
+// Qt's JPEG reader fills in grey when the data stops early. Walk the marker
+// segments, through the entropy-coded data, up to the end-of-image marker.
+std::string check_jpeg(const unsigned char* d, std::size_t n) {
+    std::size_t p = 2;  // behind SOI
+    for (;;) {
+        if (p >= n) return kTruncated;
+        if (d[p] != 0xFF) return "damaged picture: bad JPEG marker";
+        while (p < n && d[p] == 0xFF) ++p;  // fill bytes
+        if (p >= n) return kTruncated;
+        const unsigned marker = d[p++];
+        if (marker == 0xD9) return {};                                  // EOI
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+        if (p + 2 > n) return kTruncated;
+        const std::size_t len = (static_cast<std::size_t>(d[p]) << 8) | d[p + 1];
+        if (len < 2) return "damaged picture: bad JPEG segment";
+        p += len;
+        if (p > n) return kTruncated;
+        if (marker == 0xDA) {  // start of scan: entropy-coded data up to the next marker
+            for (;;) {
+                const void* ff = std::memchr(d + p, 0xFF, n - p);
+                if (!ff) return kTruncated;
+                p = static_cast<std::size_t>(static_cast<const unsigned char*>(ff) - d);
+                if (p + 1 >= n) return kTruncated;
+                const unsigned next = d[p + 1];
+                if (next == 0x00 || next == 0xFF || (next >= 0xD0 && next <= 0xD7)) {
+                    p += (next == 0xFF) ? 1 : 2;
+                    continue;
+                }
+                break;  // a marker begins at p
+            }
+        }
+    }
+}
+
+}  // namespace
+
+PictureResult decode_picture(const QByteArray& data) {
+    PictureResult result;
+    if (data.isEmpty()) {
+        result.reason = "empty file";
+        return result;
+    }
+    QByteArray bytes = data;  // shared, not copied
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);  // no file name: the format comes from the content
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format();
+    const auto* d = reinterpret_cast<const unsigned char*>(data.constData());
+    const std::size_t n = static_cast<std::size_t>(data.size());
+    std::string problem;
+    if (format == "bmp") {
+        problem = check_bmp(d, n);
+    } else if (format == "gif") {
+        problem = check_gif(d, n);
+    } else if (format == "jpeg" || format == "jpg") {
+        problem = check_jpeg(d, n);
+    } else {
+        result.reason = kNotPicture;
+        return result;
+    }
+    if (!problem.empty()) {
+        result.reason = problem;
+        return result;
+    }
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        result.reason = "damaged picture: " + reader.errorString().toStdString();
+        return result;
+    }
+    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+    result.image = std::move(image);
+    return result;
+}
+
+PictureResult load_picture(const std::string& path) {
+    std::string data;
+    std::string reason;
+    if (!read_whole_file(path, data, reason)) {
+        PictureResult result;
+        result.reason = reason;
+        return result;
+    }
+    return decode_picture(QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size())));
+}
+
+Status save_bmp(const QImage& image, const std::string& path) {
+    if (image.isNull()) return Status::failure(path, "no picture to write", "write");
+    const QImage rgb = image.format() == QImage::Format_RGB32
+                           ? image
+                           : image.convertToFormat(QImage::Format_RGB32);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
+    if (!writer.write(rgb))
+        return Status::failure(path, "cannot encode BMP: " + writer.errorString().toStdString(),
+                               "write");
+    std::string reason;
+    if (!write_whole_file(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                          reason))
+        return Status::failure(path, reason, "write");
+    return Status::success();
+}
+
+QImage copy_rectangle(const QImage& source, int x, int y, int width, int height) {
+    QImage out(width, height, QImage::Format_RGB32);
+    out.fill(0xff000000u);
+    paint_image(out, source, -x, -y, RasterOp::SrcCopy);
+    return out;
+}
+
+}  // namespace cvx

@@ -1,0 +1,78 @@
+#include "skin_canvas.h"
+
+#include <QFile>
+#include <algorithm>
+
+// Qt resources compiled into a static library are registered by name from outside
+// any namespace.
+static void cvx_init_skin_resources() { Q_INIT_RESOURCE(skin_resources); }
+
+namespace cvx {
+
+void paint_image(QImage& target, const QImage& picture, int x, int y, RasterOp op) {
+    if (picture.isNull() || target.isNull()) return;
+    QImage converted;
+    const QImage* src = &picture;
+    if (picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32) {
+        converted = picture.convertToFormat(QImage::Format_RGB32);
+        src = &converted;
+    }
+    // The part of the picture that lands on the target.
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = std::min(target.width(), x + src->width());
+    const int y1 = std::min(target.height(), y + src->height());
+    if (x0 >= x1 || y0 >= y1) return;
+    const int w = x1 - x0;
+    constexpr QRgb kOpaque = 0xff000000u;
+    for (int ty = y0; ty < y1; ++ty) {
+        const QRgb* s = reinterpret_cast<const QRgb*>(src->constScanLine(ty - y)) + (x0 - x);
+        QRgb* d = reinterpret_cast<QRgb*>(target.scanLine(ty)) + x0;
+        switch (op) {
+            case RasterOp::SrcCopy:
+                for (int i = 0; i < w; ++i) d[i] = s[i] | kOpaque;
+                break;
+            case RasterOp::MergePaint:
+                for (int i = 0; i < w; ++i) d[i] = ~s[i] | d[i] | kOpaque;
+                break;
+            case RasterOp::SrcAnd:
+                for (int i = 0; i < w; ++i) d[i] = (s[i] & d[i]) | kOpaque;
+                break;
+        }
+    }
+}
+
+SkinCanvas::SkinCanvas() : SkinCanvas(default_skin()) {}
+
+SkinCanvas::SkinCanvas(const QImage& picture) : image_(kSize, kSize, QImage::Format_RGB32) {
+    image_.fill(0xff000000u);
+    paint_image(image_, picture, 0, 0, RasterOp::SrcCopy);
+}
+
+void SkinCanvas::paint(const QImage& picture, int x, int y, RasterOp op) {
+    paint_image(image_, picture, x, y, op);
+    changed();
+}
+
+void SkinCanvas::set_whole(const QImage& picture) {
+    image_.fill(0xff000000u);
+    paint_image(image_, picture, 0, 0, RasterOp::SrcCopy);
+    changed();
+}
+
+void SkinCanvas::changed() {
+    if (on_change_) on_change_();
+}
+
+const QImage& default_skin() {
+    static const QImage skin = [] {
+        cvx_init_skin_resources();
+        QImage loaded(QStringLiteral(":/cvx/default_skin.gif"));
+        QImage result(SkinCanvas::kSize, SkinCanvas::kSize, QImage::Format_RGB32);
+        result.fill(0xff000000u);
+        paint_image(result, loaded, 0, 0, RasterOp::SrcCopy);
+        return result;
+    }();
+    return skin;
+}
+
+}  // namespace cvx

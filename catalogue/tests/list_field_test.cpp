@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "list_field.h"
+
+namespace cvx {
+namespace {
+
+struct FieldCase {
+    const char* what;
+    std::string data;
+    bool has_fields;
+    std::vector<std::string> fields;
+};
+
+std::ostream& operator<<(std::ostream& os, const FieldCase& c) { return os << c.what; }
+
+class ListFieldRules : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(ListFieldRules, ReadsTheFieldsDecided) {
+    const FieldCase& c = GetParam();
+    std::vector<std::string> fields{"stale"};
+    EXPECT_EQ(read_list_fields(c.data, fields), c.has_fields);
+    if (c.has_fields) EXPECT_EQ(fields, c.fields);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListFieldRules,
+    ::testing::Values(
+        FieldCase{"two lines with CR LF", "red\r\nblue\r\n", true, {"red", "blue"}},
+        FieldCase{"no line end after the last name", "red\r\nblue", true, {"red", "blue"}},
+        FieldCase{"LF only line ends", "red\nblue\n", true, {"red", "blue"}},
+        FieldCase{"lone CR line ends", "red\rblue\r", true, {"red", "blue"}},
+        FieldCase{"comma and space split a line", "red, blue\r\n", true, {"red", "blue"}},
+        FieldCase{"quotes keep comma and space", "\"red, blue\"\r\n", true, {"red, blue"}},
+        FieldCase{"leading spaces and tabs skipped", "  \t red\r\n", true, {"red"}},
+        FieldCase{"leading spaces kept inside quotes", "\"  red\"\r\n", true, {"  red"}},
+        FieldCase{"trailing spaces and tabs kept", "red \t\r\nblue  \r\n", true, {"red \t", "blue  "}},
+        FieldCase{"tab inside a name kept", "dark\tred\r\n", true, {"dark\tred"}},
+        FieldCase{"bytes above 127 pass through", "gr\xfcn\r\n\xe9t\xe9\r\n", true, {"gr\xfcn", "\xe9t\xe9"}},
+        FieldCase{"a duplicate stays twice", "red\r\nred\r\n", true, {"red", "red"}},
+        FieldCase{"blank lines give no field", "red\r\n\r\n  \r\n\tblue\r\n\r\n", true, {"red", "blue"}},
+        FieldCase{"blank lines at the start", "\r\n \r\nred\r\n", true, {"red"}},
+        FieldCase{"empty fields between commas", "a,,b\r\n", true, {"a", "", "b"}},
+        FieldCase{"comma before a line end", "a,\r\nb\r\n", true, {"a", "", "b"}},
+        FieldCase{"comma at the very end", "a,", true, {"a"}},
+        FieldCase{"quoted empty field", "\"\"\r\nred\r\n", true, {"", "red"}},
+        FieldCase{"text behind the closing quote dropped", "\"red\"xx, blue\r\n", true, {"red", "blue"}},
+        FieldCase{"unclosed quote ends at the line end", "\"red\r\nblue\r\n", true, {"red", "blue"}},
+        FieldCase{"quote inside an unquoted name kept", "say \"hi\"\r\n", true, {"say \"hi\""}},
+        FieldCase{"empty data", "", false, {}},
+        FieldCase{"only a line end", "\r\n", false, {}},
+        FieldCase{"only blank lines", " \r\n\t\r\n", false, {}}));
+
+TEST(ListFieldReader, EndIsReachedRightAfterTheLastField) {
+    ListFieldReader reader("red\r\nblue\r\n");
+    std::string field;
+    ASSERT_TRUE(reader.read_list_field(field));
+    EXPECT_EQ(field, "red");
+    EXPECT_FALSE(reader.at_end());
+    ASSERT_TRUE(reader.read_list_field(field));
+    EXPECT_EQ(field, "blue");
+    EXPECT_TRUE(reader.at_end());
+    EXPECT_FALSE(reader.read_list_field(field));
+    EXPECT_EQ(field, "");
+}
+
+// What the part import writes (each name, then CR LF) reads back byte for byte, for
+// every name that does not start with a blank, quote or contain a comma or line end.
+TEST(ListFieldReader, NamesWrittenOnePerLineRoundTrip) {
+    const std::vector<std::string> names = {
+        "red", "Dark Green", "trailing  ", "tab\tinside", "x\x80\xff\xa0y", "a\"quote",
+        "ends with tab\t", "UPPER", "\x01\x02"};
+    std::string file;
+    for (const auto& n : names) file += n + "\r\n";
+    std::vector<std::string> fields;
+    ASSERT_TRUE(read_list_fields(file, fields));
+    EXPECT_EQ(fields, names);
+}
+
+// An empty field written back as its own line becomes a blank line, which reads as
+// no field: rewriting a list drops empty entries and keeps every other one.
+TEST(ListFieldReader, EmptyFieldWrittenBackDropsOut) {
+    std::vector<std::string> fields;
+    ASSERT_TRUE(read_list_fields("a,,b\r\n", fields));
+    std::string rewritten;
+    for (const auto& f : fields) rewritten += f + "\r\n";
+    ASSERT_TRUE(read_list_fields(rewritten, fields));
+    EXPECT_EQ(fields, (std::vector<std::string>{"a", "b"}));
+}
+
+}  // namespace
+}  // namespace cvx

@@ -13,7 +13,6 @@
 #include "catalogue/list_field.h"
 #include "catalogue/memory_part_lists.h"
 #include "catalogue/path_resolution.h"
-#include "safe_rewrite.h"
 #include "skin/part_region.h"
 #include "skin/picture.h"
 
@@ -162,7 +161,7 @@ Status append_part_name(const std::string& list_file, const std::string& name) {
     for (const std::string& entry : entries) content += list_line_for(entry) + "\r\n";
     content += name + "\r\n";
 
-    if (!rewrite_file(path, content, &reason)) return Status::failure(path.string(), reason);
+    if (!write_whole_file(path, content, reason)) return Status::failure(path.string(), reason);
     return Status::success();
 }
 

@@ -10,7 +10,7 @@
 // - Before anything is written, every ticked row with a name is checked: the name
 //   (check_part_name), its category folder and its list file. The first row that
 //   fails refuses the whole import and nothing is written.
-// - A list file is rewritten through a temporary file and a rename (rewrite_file),
+// - A list file is rewritten through a temporary file and a rename (write_whole_file),
 //   has no entry limit, and reads back with the same entries plus the new name.
 // - A write that fails after the checks stops the import at that row; rows
 //   finished before it stay as written.
@@ -75,8 +75,9 @@ QImage cut_part(const QImage& source, PartCategory c);
 std::string list_line_for(const std::string& entry);
 
 // Adds `name` as the last line of the list file at the catalogue path `list_file`.
-// Reads every entry of the file, then rewrites it through rewrite_file as one line
-// per entry followed by the name, every line ended by CR LF. A file without
+// Reads every entry of the file, then rewrites it as one line per entry followed
+// by the name, every line ended by CR LF, through write_whole_file (a temporary
+// file beside it, renamed over it). A file without
 // entries (empty, or blank lines only) ends up holding the name alone. On failure
 // the file is left as it was and the result names it and the reason.
 Status append_part_name(const std::string& list_file, const std::string& name);

@@ -403,6 +403,24 @@ TEST(AppendPartName, HasNoEntryLimit) {
     }
 }
 
+TEST(AppendPartName, AFailedRewriteKeepsTheListFileAsItWas) {
+    TempCatalogue cat;
+    std::string list;
+    for (int i = 0; i < 300; ++i) list += "part " + std::to_string(i) + "\r\n";
+    cat.write("Shoes/content.txt", list);
+    Status s;
+    {
+        FileSizeLimit limit(1000);  // the new content is about 3 KB
+        s = append_part_name("shoes\\content.txt", "newest");
+    }
+    EXPECT_FALSE(s.ok());
+    EXPECT_NE(s.reason().find("File too large"), std::string::npos) << s.reason();
+    EXPECT_EQ(cat.read("Shoes/content.txt"), list);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(cat.root() / "Shoes")) files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"content.txt"});
+}
+
 TEST(AppendPartName, AMissingListFileFailsNamingIt) {
     TempCatalogue cat;
     fs::remove(cat.root() / "Hands/content.txt");

@@ -25,31 +25,37 @@ void dump_bank() {
         listing.write("\r\n");
     }
 
-    std::uint32_t counter = 0;
-    SdtRecordBytes record_bytes;
-    for (;;) {
-        const std::size_t got = read_up_to(sdt, record_bytes.data(), record_bytes.size());
-        if (got == 0) break;  // the end of the index
-        if (got != record_bytes.size()) fail_io(kErrorReadBeyondEnd, Where::current());
-        const SdtRecord record = read_sdt_record(record_bytes);
-        const WavHeaderBytes header = write_wav_header(make_wav_header(record.size, record.sample_rate));
-        const std::string wav_name = make_wav_name(counter);
+    // The listing holds the entry of every record completed before a failure.
+    try {
+        std::uint32_t counter = 0;
+        SdtRecordBytes record_bytes;
+        for (;;) {
+            const std::size_t got = read_up_to(sdt, record_bytes.data(), record_bytes.size());
+            if (got == 0) break;  // the end of the index
+            if (got != record_bytes.size()) fail_io(kErrorReadBeyondEnd, Where::current());
+            const SdtRecord record = read_sdt_record(record_bytes);
+            const WavHeaderBytes header = write_wav_header(make_wav_header(record.size, record.sample_rate));
+            const std::string wav_name = make_wav_name(counter);
 
-        File wav = create_for_writing(wav_name);
-        write_all(wav, header.data(), header.size());
-        if (record.size > 0) {
-            auto sample = allocate_sample(static_cast<std::size_t>(record.size));
-            seek_to(raw, record.offset);
-            read_exact(raw, sample.get(), static_cast<std::size_t>(record.size));
-            write_all(wav, sample.get(), static_cast<std::size_t>(record.size));
-        } else {
-            seek_to(raw, record.offset);
-            if (record.size < 0) fail_io(kErrorReadBeyondEnd, Where::current());
+            File wav = create_for_writing(wav_name);
+            write_all(wav, header.data(), header.size());
+            if (record.size > 0) {
+                auto sample = allocate_sample(static_cast<std::size_t>(record.size));
+                seek_to(raw, record.offset);
+                read_exact(raw, sample.get(), static_cast<std::size_t>(record.size));
+                write_all(wav, sample.get(), static_cast<std::size_t>(record.size));
+            } else {
+                seek_to(raw, record.offset);
+                if (record.size < 0) fail_io(kErrorReadBeyondEnd, Where::current());
+            }
+            close_file(wav);
+
+            listing.write(format_listing_entry(wav_name, record.unknown1, record.unknown2));
+            ++counter;
         }
-        close_file(wav);
-
-        listing.write(format_listing_entry(wav_name, record.unknown1, record.unknown2));
-        ++counter;
+    } catch (...) {
+        listing.flush_quietly();
+        throw;
     }
 
     listing.flush();

@@ -1,0 +1,87 @@
+# The Windows programs, built in a second build tree with the mingw-w64
+# toolchain, and the Wine prefix that the tests labelled "wine" run them in.
+#
+# Sets CVX_WINDOWS_PROGRAMS (the tree is built, target windows_programs),
+# CVX_WINDOWS_BIN_DIR (where the .exe files land), CVX_WINE_TESTS (Wine is
+# there to run them) and CVX_WINE_TEST_PROPERTIES (test properties that every
+# Wine test takes: the shared prefix fixture and its lock).
+include_guard(GLOBAL)
+include(ExternalProject)
+
+option(CVX_WINDOWS_BUILD "Cross-build the Windows programs with mingw-w64 when it is installed" ON)
+
+set(CVX_WINDOWS_PROGRAMS FALSE)
+set(CVX_WINE_TESTS FALSE)
+if(NOT CVX_WINDOWS_BUILD)
+  return()
+endif()
+
+find_program(CVX_MINGW_CXX_FOUND NAMES x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++)
+find_program(CVX_MINGW_WINDRES_FOUND NAMES x86_64-w64-mingw32-windres)
+find_program(CVX_GCAB_FOUND NAMES gcab)
+if(NOT CVX_MINGW_CXX_FOUND OR NOT CVX_MINGW_WINDRES_FOUND OR NOT CVX_GCAB_FOUND)
+  message(WARNING
+    "The Windows programs (plexsetup.exe, bankdump.exe, bankbuild.exe) are NOT built, and their "
+    "Wine tests do not run: the mingw-w64 cross compiler (x86_64-w64-mingw32-g++, -windres) or gcab "
+    "is missing. Install g++-mingw-w64-x86-64, binutils-mingw-w64-x86-64 and gcab "
+    "(bash scripts/install-deps).")
+  return()
+endif()
+
+set(CVX_WINDOWS_PROGRAMS TRUE)
+set(CVX_WINDOWS_BINARY_DIR ${CMAKE_BINARY_DIR}/windows)
+set(CVX_WINDOWS_BIN_DIR ${CVX_WINDOWS_BINARY_DIR}/bin)
+
+# The console tools join the Windows build when their folders are built too.
+set(cvx_windows_tools "")
+foreach(tool bankdump bankbuild)
+  cvx_part_enabled(${tool} tool_enabled)
+  cvx_part_enabled(soundbank soundbank_enabled)
+  if(tool_enabled AND soundbank_enabled AND EXISTS ${PROJECT_SOURCE_DIR}/${tool}/main.cpp)
+    list(APPEND cvx_windows_tools ${tool})
+  endif()
+endforeach()
+string(REPLACE ";" "," cvx_windows_tools_arg "${cvx_windows_tools}")
+
+ExternalProject_Add(windows_programs
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/windows
+  BINARY_DIR ${CVX_WINDOWS_BINARY_DIR}
+  CMAKE_ARGS
+    -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
+    -DCMAKE_BUILD_TYPE=Release
+    -DCVX_WINDOWS_TOOLS=${cvx_windows_tools_arg}
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND ""
+  USES_TERMINAL_BUILD ON)
+
+find_program(CVX_WINE NAMES wine wine64)
+find_program(CVX_WINESERVER NAMES wineserver wineserver64 PATHS /usr/lib/wine)
+if(NOT CVX_WINE OR NOT CVX_WINESERVER)
+  message(WARNING "Wine is not installed: the Windows programs are built but the tests labelled \"wine\" "
+                  "do not run. Install wine and wine64 (bash scripts/install-deps).")
+  return()
+endif()
+set(CVX_WINE_TESTS TRUE)
+
+# One Wine prefix per test run, made by the fixture's setup test and whose
+# wineserver the cleanup test shuts down. Wine tests share it, one at a time.
+set(CVX_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+set(cvx_wine_script ${PROJECT_SOURCE_DIR}/cmake/windows/tests/wine-prefix.sh)
+if(NOT TEST cvx_wine_prefix_setup)
+  add_test(NAME cvx_wine_prefix_setup COMMAND bash ${cvx_wine_script} setup ${CVX_WINE_PREFIX})
+  add_test(NAME cvx_wine_prefix_cleanup COMMAND bash ${cvx_wine_script} cleanup ${CVX_WINE_PREFIX})
+  set_tests_properties(cvx_wine_prefix_setup PROPERTIES
+    LABELS wine FIXTURES_SETUP cvx_wine RESOURCE_LOCK cvx_wine TIMEOUT 240)
+  set_tests_properties(cvx_wine_prefix_cleanup PROPERTIES
+    LABELS wine FIXTURES_CLEANUP cvx_wine RESOURCE_LOCK cvx_wine TIMEOUT 60)
+endif()
+set(CVX_WINE_TEST_PROPERTIES FIXTURES_REQUIRED cvx_wine RESOURCE_LOCK cvx_wine TIMEOUT 180)
+
+# Runs Windows programs in that prefix from the tests.
+add_library(cvx_wine_runner STATIC ${PROJECT_SOURCE_DIR}/cmake/windows/tests/wine_runner.cpp)
+target_include_directories(cvx_wine_runner PUBLIC ${PROJECT_SOURCE_DIR}/cmake/windows/tests)
+target_compile_definitions(cvx_wine_runner PUBLIC
+  CVX_WINE="${CVX_WINE}"
+  CVX_WINESERVER="${CVX_WINESERVER}"
+  CVX_WINE_PREFIX="${CVX_WINE_PREFIX}"
+  CVX_WINDOWS_BIN_DIR="${CVX_WINDOWS_BIN_DIR}")

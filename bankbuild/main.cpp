@@ -38,6 +38,9 @@ public:
     PendingBankFile& operator=(const PendingBankFile&) = delete;
 
     File& file() { return file_; }
+    // The data reaches the disk before the file takes the old one's place, so that
+    // a crash or power cut cannot leave an empty bank behind.
+    void sync(const Where& where = Where::current()) { sync_to_disk(file_, where); }
     void close(const Where& where = Where::current()) { close_file(file_, where); }
     void put_in_place(const Where& where = Where::current()) {
         replace_file(temp_path_, target_, where);
@@ -98,8 +101,10 @@ void build_bank() {
     }
 
     close_file(inf);
+    raw.sync();
     raw.close();
     index.flush();
+    sdt.sync();
     sdt.close();
     raw.put_in_place();
     sdt.put_in_place();

@@ -171,6 +171,10 @@ void close_file(File& file, const Where& where) {
     if (!CloseHandle(h)) fail_last_error(where);
 }
 
+void sync_to_disk(File& file, const Where& where) {
+    if (!FlushFileBuffers(handle_of(file))) fail_last_error(where);
+}
+
 File create_temporary_beside(const std::string& target, std::string& temp_path, const Where& where) {
     const unsigned long process = GetCurrentProcessId();
     for (int attempt = 0;; ++attempt) {
@@ -367,6 +371,15 @@ void close_file(File& file, const Where& where) {
     const int fd = fd_of(file);
     FileAccess::native(file) = -1;
     if (::close(fd) != 0 && errno != EINTR) fail_errno(where);
+}
+
+void sync_to_disk(File& file, const Where& where) {
+#ifdef __linux__
+    const int result = ::fdatasync(fd_of(file));
+#else
+    const int result = ::fsync(fd_of(file));
+#endif
+    if (result != 0) fail_errno(where);
 }
 
 File create_temporary_beside(const std::string& target, std::string& temp_path, const Where& where) {

@@ -59,6 +59,9 @@ void write_all(File& file, const void* buffer, std::size_t count,
 
 void close_file(File& file, const Where& where = Where::current());
 
+// Waits until the file's data is on the disk (before it replaces another file).
+void sync_to_disk(File& file, const Where& where = Where::current());
+
 // A new file beside `target` ("<target>.~<process>-<n>") for writing. When `target`
 // exists, the new file gets its permissions.
 File create_temporary_beside(const std::string& target, std::string& temp_path,

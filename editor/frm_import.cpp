@@ -1,0 +1,105 @@
+#include "frm_import.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QIcon>
+
+#include "combo_part_lists.h"
+#include "dialog_seam.h"
+#include "editor_resources.h"
+#include "file_filter.h"
+#include "frm_main.h"
+#include "import/part_import.h"
+#include "skin/picture.h"
+#include "skin/skin_canvas.h"
+#include "ui_frm_import.h"
+
+using cvx::PartCategory;
+
+frm_import::frm_import(frm_main& main)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      main_(main),
+      ui_(std::make_unique<Ui::frm_import>()) {
+    cvx::init_editor_resources();
+    ui_->setupUi(this);
+    setFixedSize(494, 343);
+    setWindowIcon(QIcon(QStringLiteral(":/corvatex/corvatex.png")));
+
+    ui_->pic_skin->set_picture(cvx::default_skin());
+
+    cd_loadsave_ = new QFileDialog(this);
+    cd_loadsave_->setObjectName(QStringLiteral("cd_loadsave"));
+    cd_loadsave_->setOption(QFileDialog::DontUseNativeDialog, true);
+
+    for (PartCategory row : cvx::kImportCategories)
+        connect(check_box(row), &QCheckBox::clicked, this, [this, row] { toggle_name_field(row); });
+    connect(ui_->but_loadskin, &QPushButton::clicked, this, &frm_import::load_source_skin);
+    connect(ui_->but_import, &QPushButton::clicked, this, &frm_import::import_parts);
+    connect(ui_->but_cancel, &QPushButton::clicked, this, &frm_import::close_import_dialog);
+
+    ui_->pic_skin->setFocus();
+}
+
+frm_import::~frm_import() = default;
+
+QCheckBox* frm_import::check_box(PartCategory row) const {
+    const std::array<QCheckBox*, cvx::kImportRowCount> boxes = {
+        ui_->chk_face, ui_->chk_jacket, ui_->chk_pants, ui_->chk_pocket, ui_->chk_shoes, ui_->chk_hands};
+    return boxes.at(static_cast<std::size_t>(row));
+}
+
+QLineEdit* frm_import::name_field(PartCategory row) const {
+    const std::array<QLineEdit*, cvx::kImportRowCount> fields = {
+        ui_->txt_face, ui_->txt_jacket, ui_->txt_pants, ui_->txt_pocket, ui_->txt_shoes, ui_->txt_hands};
+    return fields.at(static_cast<std::size_t>(row));
+}
+
+const QImage& frm_import::source_skin() const { return ui_->pic_skin->picture(); }
+
+void frm_import::toggle_name_field(PartCategory row) {
+    QLineEdit* field = name_field(row);
+    if (field->isEnabled()) {
+        field->setEnabled(false);
+        field->clear();
+    } else {
+        field->setEnabled(true);
+    }
+}
+
+void frm_import::load_source_skin() {
+    QFileDialog& dialog = *cd_loadsave_;
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    cvx::set_file_filter(dialog, cvx::load_skin_filter());
+    if (!last_file_name_.isEmpty()) dialog.selectFile(last_file_name_);
+    const std::optional<QString> path = cvx::DialogSeam::get_file_name(dialog, last_file_name_);
+    if (!path) return;  // a cancel ends the command without a change
+    last_file_name_ = *path;
+    const cvx::PictureResult picture = cvx::load_picture(QFile::encodeName(*path).toStdString());
+    if (!picture.ok()) return;  // no picture: silently keep the source skin
+    ui_->pic_skin->set_picture(picture.image);
+}
+
+void frm_import::import_parts() {
+    cvx::ImportRows rows;
+    for (int i = 0; i < cvx::kImportRowCount; ++i) {
+        const PartCategory row = cvx::kImportCategories[static_cast<std::size_t>(i)];
+        rows[static_cast<std::size_t>(i)] = {check_box(row)->isChecked(),
+                                             cvx::ComboPartLists::typed_bytes(name_field(row)->text())};
+    }
+    const cvx::ImportResult result = cvx::import_selected_parts(source_skin(), rows);
+    cvx::DialogSeam::information(this, cvx::ComboPartLists::display_text(result.message));
+    if (result.outcome == cvx::ImportResult::Outcome::Refused) return;  // stays open, as typed
+
+    const cvx::Status refreshed = cvx::refresh_lists(main_.lists());
+    if (!refreshed)
+        cvx::DialogSeam::information(this, cvx::ComboPartLists::display_text(refreshed.message()));
+    close_import_dialog();
+}
+
+void frm_import::close_import_dialog() { main_.close_dialog(this); }
+
+void frm_import::closeEvent(QCloseEvent* event) {
+    event->accept();
+    close_import_dialog();
+}

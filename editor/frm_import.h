@@ -1,0 +1,63 @@
+#pragma once
+// The import dialog: the user loads a skin picture into the skin view, ticks the
+// categories to take from it, names each and imports them into the catalogue
+// (the cutting, checks and writing are import/part_import.h). A title bar without
+// buttons; "Cancel", the end of an import and any close request that reaches the
+// window run close_import_dialog. Escape does nothing; Enter and the space bar act
+// on the button that has the focus.
+
+#include <QFileDialog>
+#include <QImage>
+#include <QString>
+#include <array>
+#include <memory>
+
+#include "catalogue/part_lists.h"
+
+class QCheckBox;
+class QLineEdit;
+class frm_main;
+namespace Ui {
+class frm_import;
+}
+
+class frm_import : public QWidget {
+    Q_OBJECT
+public:
+    // Opened by the main window's open_dialog: every opening starts afresh, all
+    // rows unticked and empty, the built-in default skin in the skin view.
+    explicit frm_import(frm_main& main);
+    ~frm_import() override;
+
+    // Run by a click on a row's check box (mouse or space bar): a disabled name
+    // field becomes enabled (still empty), an enabled one disabled and emptied.
+    void toggle_name_field(cvx::PartCategory row);
+    // "Load skin": picks a picture file and makes it the source skin. A cancel, or a
+    // file that is no picture, ends silently and keeps the source skin.
+    void load_source_skin();
+    // "Import selected parts": imports every ticked row with a name, reports it,
+    // rebuilds the main window's lists and closes. A refused name leaves the
+    // dialog open as it is, with nothing written.
+    void import_parts();
+    // "Cancel" and the end of an import: discards the dialog and gives the main
+    // window back.
+    void close_import_dialog();
+
+    // The picture the import cuts from (the skin view's picture).
+    const QImage& source_skin() const;
+    QFileDialog* file_dialog() const { return cd_loadsave_; }
+    // The file name chosen last in "Load skin" during this opening (empty at first).
+    const QString& last_file_name() const { return last_file_name_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QCheckBox* check_box(cvx::PartCategory row) const;
+    QLineEdit* name_field(cvx::PartCategory row) const;
+
+    frm_main& main_;
+    std::unique_ptr<Ui::frm_import> ui_;
+    QFileDialog* cd_loadsave_ = nullptr;
+    QString last_file_name_;
+};

@@ -1,0 +1,34 @@
+#include "frm_about.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+
+#include "editor_resources.h"
+#include "frm_main.h"
+#include "ui_frm_about.h"
+
+frm_about::frm_about(frm_main& main)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint),
+      main_(main),
+      ui_(std::make_unique<Ui::frm_about>()) {
+    cvx::init_editor_resources();
+    ui_->setupUi(this);
+    setFixedSize(299, 219);
+    picture_ = QPixmap(QStringLiteral(":/corvatex/about.gif"));
+    connect(ui_->but_ok, &QPushButton::clicked, this, [this] { main_.close_dialog(this); });
+    ui_->but_ok->setFocus();
+}
+
+frm_about::~frm_about() = default;
+
+void frm_about::paintEvent(QPaintEvent*) {
+    // From the top-left corner at its own size (300 x 220): the last column and row
+    // fall outside the 299 x 219 client area.
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, picture_);
+}
+
+void frm_about::closeEvent(QCloseEvent* event) {
+    event->accept();
+    main_.close_dialog(this);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The main window of the editor: eight part lists, the skin preview, the file
+// commands and the two pictures that open the about and database-information
+// windows. It owns the skin canvas, the part lists, the random source and the one
+// file dialog cd_loadsave shared by "Load skin" and "Save skin".
+//
+// Secondary windows (about, database information, import) are opened with
+// open_dialog() and hand control back with close_dialog(): while one is open the
+// main window is disabled. They are top-level windows without a parent (a window
+// parented to the main window would be disabled along with it).
+
+#include <QFileDialog>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "catalogue/part_lists.h"
+#include "combo_part_lists.h"
+#include "skin/composition.h"
+#include "skin/skin_canvas.h"
+
+#include "frm_Splash.h"
+namespace Ui {
+class frm_main;
+}
+
+class frm_main : public QWidget {
+    Q_OBJECT
+public:
+    explicit frm_main(QWidget* parent = nullptr);
+    ~frm_main() override;
+
+    // Start-up, the window's load handler, in this order: hides this window, shows
+    // the splash window, sizes the preview to 258 x 258 (the canvas one to one inside
+    // the border), seeds the random source from the time of day and fills the eight
+    // lists from the catalogue in the working folder. The splash window's timer then
+    // ends the splash phase (end_splash). When a list file is missing, unreadable or
+    // empty, a message box names the file and the reason, the splash goes, the main
+    // window is never shown, and the result is false: the program ends with a
+    // non-zero exit code.
+    bool load();
+
+    // Ends the splash phase: closes and discards the splash window, shows this one.
+    void end_splash();
+
+    // Disables this window, creates the secondary window with `create` (its
+    // constructor is its load event; it must have no parent), centres and shows it,
+    // not modal, and returns it. The window's closing buttons, and any close request
+    // that reaches it, must call close_dialog(window).
+    QWidget* open_dialog(const std::function<QWidget*()>& create);
+    // Discards `window` (the one open_dialog opened; anything else is ignored),
+    // enables this window again, shows it and brings it to the front.
+    void close_dialog(QWidget* window);
+
+    // The commands, as the controls run them. A picture that cannot be read while
+    // composing ends the command with a message box that names the file and the
+    // reason; the editor goes on. Load and save end silently on any failure.
+    void draw_part(int index);
+    void load_skin();
+    void save_skin();
+    void generate_random();
+
+    // Sets the shared file dialog up for "Load skin" (AcceptOpen) or "Save skin"
+    // (AcceptSave): the command's filter, and the file name chosen last (if any).
+    void prepare_file_dialog(QFileDialog::AcceptMode mode);
+
+    cvx::ComboPartLists& lists() { return *lists_; }
+    const cvx::ComboPartLists& lists() const { return *lists_; }
+    cvx::SkinCanvas& canvas() { return canvas_; }
+    QFileDialog* file_dialog() const { return cd_loadsave_; }
+    frm_Splash* splash() const { return splash_; }
+    QWidget* open_window() const { return open_window_; }
+    // The file name chosen last in the shared file dialog (empty at first).
+    const QString& last_file_name() const { return last_file_name_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void report(const cvx::Status& status);
+
+    std::unique_ptr<Ui::frm_main> ui_;
+    std::unique_ptr<cvx::ComboPartLists> lists_;
+    cvx::SkinCanvas canvas_;
+    cvx::TimeSeededRandom random_;
+    QFileDialog* cd_loadsave_ = nullptr;
+    QString last_file_name_;
+    QPointer<frm_Splash> splash_;
+    QPointer<QWidget> open_window_;
+};

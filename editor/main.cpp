@@ -1,0 +1,18 @@
+// corvatex: the skin editor. Works on the catalogue in the current working folder.
+#include <QApplication>
+#include <QIcon>
+
+#include "editor_resources.h"
+#include "frm_main.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("corvatex"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("corvatex"));
+    cvx::init_editor_resources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvatex/corvatex.png")));
+
+    frm_main main_window;
+    if (!main_window.load()) return 1;
+    return QApplication::exec();
+}

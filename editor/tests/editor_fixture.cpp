@@ -1,0 +1,137 @@
+#include "editor_fixture.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTest>
+
+#include "catalogue/catalogue.h"
+#include "skin/composition.h"
+#include "skin/part_region.h"
+
+namespace cvx_test {
+
+using cvx::PartCategory;
+
+std::map<PartCategory, Names> default_catalogue() {
+    return {
+        {PartCategory::Face, {"normal", "Angry", "bored"}},
+        {PartCategory::Jacket, {"red", "black", "Blue"}},
+        {PartCategory::Pants, {"dark green", "jeans"}},
+        {PartCategory::Pocket, {"dark green", "red"}},
+        {PartCategory::Shoes, {"dark blue", "white"}},
+        {PartCategory::Hands, {"normal", "gloves"}},
+        {PartCategory::FaceAc, {"glasses", "beard"}},
+        {PartCategory::JacketAc, {"belt", "badge"}},
+    };
+}
+
+QRgb part_colour(PartCategory c, const std::string& name) {
+    const QByteArray hash = QCryptographicHash::hash(
+        QByteArray::number(static_cast<int>(c)) + '/' + QByteArray::fromStdString(name),
+        QCryptographicHash::Sha1);
+    return qRgb(static_cast<unsigned char>(hash[0]), static_cast<unsigned char>(hash[1]),
+                static_cast<unsigned char>(hash[2]));
+}
+
+void EditorTest::SetUp() {
+    ASSERT_TRUE(dir_.isValid());
+    old_cwd_ = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    cvx::DialogSeam::reset();
+}
+
+void EditorTest::TearDown() {
+    main_.reset();
+    QApplication::processEvents();
+    QDir::setCurrent(old_cwd_);
+    EXPECT_FALSE(cvx::DialogSeam::has_pending_answers()) << "a queued answer was not used";
+    cvx::DialogSeam::reset();
+}
+
+void EditorTest::write_catalogue(const std::map<PartCategory, Names>& lists,
+                                 const std::vector<std::string>& without_picture) {
+    for (const auto& [category, names] : lists) {
+        const auto& info = cvx::category_info(category);
+        QDir(dir_.path()).mkpath(info.folder);
+        QFile list(path(QString::fromLatin1(info.folder) + "/content.txt"));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        const auto& region = cvx::part_region(category);
+        for (const auto& name : names) {
+            list.write(QByteArray::fromStdString(name) + "\r\n");
+            if (std::find(without_picture.begin(), without_picture.end(), name) !=
+                without_picture.end())
+                continue;
+            const QString stem = QString::fromLatin1(info.folder) + "/" +
+                                 QFile::decodeName(QByteArray::fromStdString(name));
+            QImage picture(region.part_width, region.part_height, QImage::Format_RGB32);
+            picture.fill(part_colour(category, name));
+            ASSERT_TRUE(picture.save(path(stem + ".gif"), "BMP"));
+            if (cvx::is_accessory(category)) {
+                QImage alpha(region.part_width, region.part_height, QImage::Format_RGB32);
+                alpha.fill(Qt::white);
+                for (int y = 0; y < region.part_height / 2; ++y)
+                    for (int x = 0; x < region.part_width / 2; ++x) alpha.setPixel(x, y, qRgb(0, 0, 0));
+                ASSERT_TRUE(alpha.save(path(stem + " alpha.gif"), "BMP"));
+            }
+        }
+    }
+}
+
+frm_main& EditorTest::start(bool end_splash) {
+    main_ = std::make_unique<frm_main>();
+    const bool loaded = main_->load();
+    EXPECT_TRUE(loaded);
+    if (end_splash && loaded) {
+        main_->end_splash();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main_.get()));
+    }
+    return *main_;
+}
+
+QComboBox* EditorTest::combo(const char* name) const {
+    return main_->findChild<QComboBox*>(QString::fromLatin1(name));
+}
+
+QComboBox* EditorTest::combo_of(frm_main& w, PartCategory c) { return w.lists().combo(c); }
+
+QImage EditorTest::compose_with_core(const std::map<PartCategory, std::string>& texts,
+                                     const std::vector<int>& draws, const QImage* start) const {
+    cvx::MemoryPartLists lists;
+    for (const auto& [category, text] : texts) lists.set_current_text(category, text);
+    cvx::SkinCanvas canvas;
+    if (start) canvas.set_whole(*start);
+    for (int index : draws) {
+        const cvx::Status status = cvx::draw_part(lists, canvas, index);
+        EXPECT_TRUE(status.ok()) << status.message();
+    }
+    return canvas.image();
+}
+
+QImage EditorTest::preview_pixels() const {
+    auto* box = main_->findChild<QWidget*>(QStringLiteral("pic_full"));
+    const QImage shot = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return shot.copy(1, 1, cvx::SkinCanvas::kSize, cvx::SkinCanvas::kSize);
+}
+
+void pick_with_mouse(QComboBox* box, int index) {
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    // A release right after the popup opens is taken for the end of the opening
+    // click; wait as a person would.
+    QTest::qWait(QApplication::doubleClickInterval() + 20);
+    const QRect item = view->visualRect(view->model()->index(index, 0));
+    QTest::mouseMove(view->viewport(), item.center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    QApplication::processEvents();
+}
+
+void press_arrow(QComboBox* box, Qt::Key key, int times) {
+    box->setFocus();
+    for (int i = 0; i < times; ++i) QTest::keyClick(box, key);
+    QApplication::processEvents();
+}
+
+}  // namespace cvx_test

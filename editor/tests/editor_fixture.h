@@ -1,0 +1,70 @@
+#pragma once
+// A small catalogue in a temporary working folder, and a running main window on it.
+//
+// Every part picture is one flat colour at its category's part size, so a test can
+// compose the same picks with the core (on MemoryPartLists) and compare canvases.
+// Accessories get an alpha picture that is black on the top-left quarter only.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/memory_part_lists.h"
+#include "catalogue/part_lists.h"
+#include "dialog_seam.h"
+#include "frm_main.h"
+#include "skin/skin_canvas.h"
+
+namespace cvx_test {
+
+using Names = std::vector<std::string>;
+
+// The list file contents by category; the default has a few parts everywhere.
+std::map<cvx::PartCategory, Names> default_catalogue();
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes the catalogue (list files with CR LF, one picture per name) into the
+    // temporary working folder. Names listed in `without_picture` get no picture.
+    void write_catalogue(const std::map<cvx::PartCategory, Names>& lists,
+                         const std::vector<std::string>& without_picture = {});
+    // Creates the main window, runs its load handler and, unless told not to, ends
+    // the splash phase at once and waits until the window is shown and active.
+    frm_main& start(bool end_splash = true);
+
+    QString path(const QString& relative) const { return dir_.filePath(relative); }
+    QComboBox* combo(const char* name) const;
+    static QComboBox* combo_of(frm_main& w, cvx::PartCategory c);
+
+    // The canvas the core composes for these list texts and draw_part calls,
+    // starting from the default skin (or from `start`).
+    QImage compose_with_core(const std::map<cvx::PartCategory, std::string>& texts,
+                             const std::vector<int>& draws,
+                             const QImage* start = nullptr) const;
+    // What the preview shows inside its border.
+    QImage preview_pixels() const;
+
+    QTemporaryDir dir_;
+    QString old_cwd_;
+    std::unique_ptr<frm_main> main_;
+};
+
+// Picks entry `index` of a combo box through its drop-down list with the mouse.
+void pick_with_mouse(QComboBox* box, int index);
+// Gives the combo box the focus and presses the down (or up) arrow `times` times.
+void press_arrow(QComboBox* box, Qt::Key key, int times = 1);
+// The colour every picture of part `name` in category `c` is painted with.
+QRgb part_colour(cvx::PartCategory c, const std::string& name);
+
+}  // namespace cvx_test

@@ -1,0 +1,246 @@
+// "Load skin", "Save skin" and "Generate random" through their buttons, with the
+// file dialog answered through the seam (and once shown for real, for its filter).
+#include <QApplication>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "catalogue/catalogue.h"
+#include "editor_fixture.h"
+#include "file_filter.h"
+#include "skin/picture.h"
+
+namespace cvx_test {
+namespace {
+
+using cvx::PartCategory;
+
+constexpr const char* kBaseLists[] = {"com_face",   "com_jacket", "com_pants",
+                                      "com_pocket", "com_shoes",  "com_hands"};
+
+class FileCommandsTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        write_catalogue(default_catalogue());
+    }
+    void click(const char* button) {
+        QTest::mouseClick(main_->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // A skin picture with a pattern in every region, written as `format`.
+    QImage write_skin(const QString& name, const char* format, QSize size = {256, 256}) {
+        QImage skin(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) skin.setPixel(x, y, qRgb(x & 255, y & 255, (x * y) & 255));
+        EXPECT_TRUE(skin.save(path(name), format));
+        return skin;
+    }
+    std::vector<std::string> list_texts() {
+        std::vector<std::string> out;
+        for (PartCategory c : cvx::kAllCategories) out.push_back(main_->lists().current_text(c));
+        return out;
+    }
+};
+
+TEST_F(FileCommandsTest, LoadShowsThePictureAndEntersTheLoadedSkinState) {
+    frm_main& w = start();
+    const QImage skin = write_skin(QStringLiteral("Skin.BMP"), "BMP");
+    cvx::DialogSeam::set_next_file_name(path(QStringLiteral("Skin.BMP")));
+    click("but_load");
+
+    ASSERT_EQ(cvx::DialogSeam::file_requests().size(), 1u);
+    const auto& request = cvx::DialogSeam::file_requests().front();
+    EXPECT_EQ(request.accept_mode, QFileDialog::AcceptOpen);
+    EXPECT_EQ(request.name_filters, QStringList{"Graphic files (*.bmp; *.rle; *.gif; *.jpg; *.jpeg)"});
+    EXPECT_EQ(request.name_patterns, (QStringList{"*.bmp", "*.rle", "*.gif", "*.jpg", "*.jpeg"}));
+    EXPECT_TRUE(request.initial_file_name.isEmpty());
+
+    EXPECT_EQ(w.canvas().image(), skin);
+    EXPECT_EQ(preview_pixels(), skin);
+    for (const char* name : kBaseLists) EXPECT_EQ(combo(name)->currentText(), "<loaded skin>") << name;
+    EXPECT_EQ(combo("com_face_ac")->currentText(), "<nothing>");
+    EXPECT_FALSE(combo("com_face_ac")->isEnabled());
+    EXPECT_FALSE(combo("com_jacket_ac")->isEnabled());
+    EXPECT_TRUE(cvx::DialogSeam::messages().empty());
+}
+
+TEST_F(FileCommandsTest, CancelledOrFailedLoadChangesNothingSilently) {
+    frm_main& w = start();
+    QFile junk(path(QStringLiteral("notes.bmp")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("these are no pixels\n");
+    junk.close();
+    const QImage before = w.canvas().image();
+    const auto texts_before = list_texts();
+
+    cvx::DialogSeam::set_next_cancel();
+    click("but_load");
+    cvx::DialogSeam::set_next_file_name(path(QStringLiteral("notes.bmp")));
+    click("but_load");
+    cvx::DialogSeam::set_next_file_name(path(QStringLiteral("missing.bmp")));
+    click("but_load");
+
+    EXPECT_EQ(cvx::DialogSeam::file_requests().size(), 3u);
+    EXPECT_EQ(w.canvas().image(), before);
+    EXPECT_EQ(list_texts(), texts_before);
+    EXPECT_TRUE(combo("com_face_ac")->isEnabled() && combo("com_jacket_ac")->isEnabled());
+    EXPECT_TRUE(cvx::DialogSeam::messages().empty());
+}
+
+TEST_F(FileCommandsTest, SaveWritesTheCanvasUnderExactlyTheGivenName) {
+    frm_main& w = start();
+    pick_with_mouse(combo("com_jacket"), 2);
+    for (const char* name : {"plain", "skin.gif", "out.bmp"}) {
+        SCOPED_TRACE(name);
+        cvx::DialogSeam::set_next_file_name(path(QString::fromLatin1(name)));
+        click("but_save");
+        const auto& request = cvx::DialogSeam::file_requests().back();
+        EXPECT_EQ(request.accept_mode, QFileDialog::AcceptSave);
+        EXPECT_EQ(request.name_filters, QStringList{"Graphic file (*.bmp)"});
+        EXPECT_EQ(request.name_patterns, QStringList{"*.bmp"});
+        QFile saved(path(QString::fromLatin1(name)));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        EXPECT_TRUE(bytes.startsWith("BM"));
+        EXPECT_EQ(bytes.size(), 54 + 256 * 256 * 3) << "uncompressed 24-bit";
+        const cvx::PictureResult back = cvx::load_picture(saved.fileName().toStdString());
+        ASSERT_TRUE(back.ok()) << back.reason;
+        EXPECT_EQ(back.image, w.canvas().image());
+    }
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("plain.bmp")))) << "no extension is added";
+
+    // A cancel writes nothing; an existing file is replaced without a question.
+    const QImage before = w.canvas().image();
+    cvx::DialogSeam::set_next_cancel();
+    click("but_save");
+    EXPECT_EQ(w.canvas().image(), before);
+    EXPECT_TRUE(cvx::DialogSeam::messages().empty());
+}
+
+TEST_F(FileCommandsTest, TheDialogOffersTheFileNameChosenLastForEitherCommand) {
+    start();
+    write_skin(QStringLiteral("first.bmp"), "BMP");
+    cvx::DialogSeam::set_next_file_name(path(QStringLiteral("first.bmp")));
+    click("but_load");
+    cvx::DialogSeam::set_next_cancel();
+    click("but_save");
+    EXPECT_EQ(cvx::DialogSeam::file_requests().back().initial_file_name, path(QStringLiteral("first.bmp")));
+
+    cvx::DialogSeam::set_next_file_name(path(QStringLiteral("second")));
+    click("but_save");
+    cvx::DialogSeam::set_next_cancel();
+    click("but_load");
+    EXPECT_EQ(cvx::DialogSeam::file_requests().back().initial_file_name, path(QStringLiteral("second")));
+    EXPECT_EQ(main_->file_dialog()->selectedFiles().value(0), path(QStringLiteral("second")));
+}
+
+TEST_F(FileCommandsTest, SavingAfterALoadWritesTheLoadedPicture) {
+    frm_main& w = start();
+    // Larger than the canvas, with a palette: the top-left 256 x 256 pixels stay.
+    QImage big(300, 280, QImage::Format_Indexed8);
+    big.setColorCount(4);
+    big.setColor(0, qRgb(10, 20, 30));
+    big.setColor(1, qRgb(200, 10, 10));
+    big.setColor(2, qRgb(10, 200, 10));
+    big.setColor(3, qRgb(250, 250, 250));
+    for (int y = 0; y < 280; ++y)
+        for (int x = 0; x < 300; ++x) big.setPixel(x, y, static_cast<uint>((x / 16 + y / 16) % 4));
+    ASSERT_TRUE(big.save(path(QStringLiteral("big.bmp")), "BMP"));
+    cvx::DialogSeam::set_next_file_name(path(QStringLiteral("big.bmp")));
+    click("but_load");
+    cvx::DialogSeam::set_next_file_name(path(QStringLiteral("copy.bmp")));
+    click("but_save");
+    const cvx::PictureResult back = cvx::load_picture(path(QStringLiteral("copy.bmp")).toStdString());
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back.image, big.copy(0, 0, 256, 256).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(back.image, w.canvas().image());
+}
+
+TEST_F(FileCommandsTest, LoadedStateEndsWhenEveryBaseListIsPickedAgain) {
+    frm_main& w = start();
+    const QImage skin = write_skin(QStringLiteral("s.bmp"), "BMP");
+    cvx::DialogSeam::set_next_file_name(path(QStringLiteral("s.bmp")));
+    click("but_load");
+    // Five base lists picked anew: the accessory lists stay disabled.
+    for (int i = 0; i < 5; ++i) {
+        pick_with_mouse(combo(kBaseLists[i]), 0);
+        EXPECT_FALSE(combo("com_face_ac")->isEnabled()) << kBaseLists[i];
+        EXPECT_FALSE(combo("com_jacket_ac")->isEnabled()) << kBaseLists[i];
+    }
+    press_arrow(combo("com_hands"), Qt::Key_Down);
+    EXPECT_TRUE(combo("com_face_ac")->isEnabled());
+    EXPECT_TRUE(combo("com_jacket_ac")->isEnabled());
+    // Uncovered pixels keep the loaded skin.
+    EXPECT_EQ(w.canvas().pixel(192, 150), skin.pixel(192, 150));
+    EXPECT_EQ(w.canvas().pixel(240, 240), skin.pixel(240, 240));
+}
+
+TEST_F(FileCommandsTest, GenerateRandomPicksEntriesAndComposesThem) {
+    frm_main& w = start();
+    write_skin(QStringLiteral("s.bmp"), "BMP");
+    cvx::DialogSeam::set_next_file_name(path(QStringLiteral("s.bmp")));
+    click("but_load");
+    const QImage loaded = w.canvas().image();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const QImage before = w.canvas().image();
+        click("but_random");
+        std::map<PartCategory, std::string> texts;
+        for (PartCategory c : cvx::kAllCategories) {
+            const std::string text = w.lists().current_text(c);
+            const auto entries = w.lists().entries(c);
+            EXPECT_NE(std::find(entries.begin(), entries.end(), text), entries.end()) << text;
+            texts[c] = text;
+        }
+        EXPECT_EQ(w.canvas().image(), compose_with_core(texts, {0, 1, 2, 3, 4, 5, 6, 7}, &before));
+        EXPECT_TRUE(combo("com_face_ac")->isEnabled() && combo("com_jacket_ac")->isEnabled());
+        EXPECT_EQ(w.canvas().pixel(192, 150), loaded.pixel(192, 150)) << "uncovered pixels stay";
+    }
+    EXPECT_TRUE(cvx::DialogSeam::messages().empty());
+}
+
+// The real dialog: it shows the filter text as written and lists the files its
+// patterns match, ignoring case.
+TEST_F(FileCommandsTest, TheFileDialogMatchesThePatternsIgnoringCase) {
+    frm_main& w = start();
+    for (const char* name : {"SKIN.BMP", "a.gif", "b.Jpeg", "c.rle", "d.jpg", "notes.txt", "e.png"}) {
+        QFile f(path(QStringLiteral("files/") + QString::fromLatin1(name)));
+        QDir().mkpath(path(QStringLiteral("files")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        QFileDialog::AcceptMode mode;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {QFileDialog::AcceptOpen, {"SKIN.BMP", "a.gif", "b.Jpeg", "c.rle", "d.jpg"}},
+        {QFileDialog::AcceptSave, {"SKIN.BMP"}},
+    };
+    for (const Case& c : cases) {
+        w.prepare_file_dialog(c.mode);
+        QFileDialog* dialog = w.file_dialog();
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        dialog->setDirectory(path(QStringLiteral("files")));
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        loaded.wait(2000);
+        QTest::qWait(50);
+        const QModelIndex folder = model->index(path(QStringLiteral("files")));
+        QStringList listed;
+        for (int row = 0; row < model->rowCount(folder); ++row)
+            listed << model->index(row, 0, folder).data().toString();
+        listed.sort();
+        EXPECT_EQ(listed, c.shown);
+        EXPECT_EQ(dialog->nameFilters().size(), 1);
+        dialog->reject();
+    }
+}
+
+}  // namespace
+}  // namespace cvx_test

@@ -1,0 +1,133 @@
+// Picking list entries composes through draw_part, by mouse and by arrow keys, for
+// each of the eight lists; typing or setting a text composes nothing; a picture
+// that cannot be read is reported and the editor goes on.
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+#include "catalogue/catalogue.h"
+#include "editor_fixture.h"
+
+namespace cvx_test {
+namespace {
+
+using cvx::PartCategory;
+
+class PickingTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        write_catalogue(default_catalogue());
+    }
+    // The current texts of all eight lists, as the core reads them.
+    std::map<PartCategory, std::string> texts() {
+        std::map<PartCategory, std::string> out;
+        for (PartCategory c : cvx::kAllCategories) out[c] = main_->lists().current_text(c);
+        return out;
+    }
+};
+
+struct PickCase {
+    PartCategory category;
+    int entry;  // index in list order
+};
+
+// One pick in every list, each list's own category: a wrong mapping from list to
+// draw_part index paints another region.
+const PickCase kPicks[] = {
+    {PartCategory::Face, 0},   {PartCategory::Jacket, 2}, {PartCategory::Pants, 1},
+    {PartCategory::Pocket, 1}, {PartCategory::Shoes, 1},  {PartCategory::Hands, 0},
+    {PartCategory::FaceAc, 1}, {PartCategory::JacketAc, 2},
+};
+
+TEST_F(PickingTest, PickingWithTheMouseComposesThatCategory) {
+    frm_main& w = start();
+    for (const PickCase& pick : kPicks) {
+        SCOPED_TRACE(cvx::category_info(pick.category).list_name);
+        const QImage before = w.canvas().image();
+        QComboBox* box = combo_of(w, pick.category);
+        pick_with_mouse(box, pick.entry);
+        EXPECT_EQ(main_->lists().current_text(pick.category),
+                  main_->lists().entry(pick.category, pick.entry));
+        EXPECT_EQ(w.canvas().image(),
+                  compose_with_core(texts(), {static_cast<int>(pick.category)}, &before));
+        EXPECT_NE(w.canvas().image(), before);
+        EXPECT_EQ(preview_pixels(), w.canvas().image()) << "the preview shows the canvas";
+    }
+    EXPECT_TRUE(cvx::DialogSeam::messages().empty());
+}
+
+TEST_F(PickingTest, PickingWithTheArrowKeysComposesLikeTheMouse) {
+    frm_main& w = start();
+    // "black" is an entry of the jacket list ("black", "Blue", "red"): down picks "Blue".
+    QComboBox* jacket = combo("com_jacket");
+    QImage before = w.canvas().image();
+    press_arrow(jacket, Qt::Key_Down);
+    EXPECT_EQ(jacket->currentText(), "Blue");
+    EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {1}, &before));
+    before = w.canvas().image();
+    press_arrow(jacket, Qt::Key_Up, 2);  // "black", then the first entry again: no move
+    EXPECT_EQ(jacket->currentText(), "black");
+    EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {1}, &before));
+
+    // The face list is "Angry", "bored", "normal" and shows "normal": up picks "bored".
+    QComboBox* face = combo("com_face");
+    before = w.canvas().image();
+    press_arrow(face, Qt::Key_Up);
+    EXPECT_EQ(face->currentText(), "bored");
+    EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {0}, &before));
+
+    // The face accessory: "<nothing>" first, then "glasses", "beard" in file order.
+    QComboBox* face_ac = combo("com_face_ac");
+    before = w.canvas().image();
+    press_arrow(face_ac, Qt::Key_Down);
+    EXPECT_EQ(face_ac->currentText(), "glasses");
+    EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {6}, &before));
+}
+
+TEST_F(PickingTest, TypingOrSettingATextComposesNothing) {
+    frm_main& w = start();
+    const QImage before = w.canvas().image();
+    QComboBox* jacket = combo("com_jacket");
+    jacket->setFocus();
+    jacket->lineEdit()->selectAll();
+    QTest::keyClicks(jacket->lineEdit(), "red");
+    QTest::keyClick(jacket->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(jacket->lineEdit(), Qt::Key_Enter);
+    EXPECT_EQ(jacket->currentText(), "red");
+    EXPECT_EQ(w.lists().current_text(PartCategory::Jacket), "red");
+    EXPECT_EQ(jacket->count(), 3) << "nothing is added by typing";
+    jacket->setEditText(QStringLiteral("Blue"));
+    w.lists().set_current_text(PartCategory::Face, "bored");
+    QApplication::processEvents();
+    EXPECT_EQ(w.canvas().image(), before);
+
+    // The typed text is what the next composition reads: picking the jacket
+    // accessory repaints the jacket named by the text.
+    pick_with_mouse(combo("com_jacket_ac"), 1);
+    EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {7}, &before));
+}
+
+TEST_F(PickingTest, AnUnreadablePictureIsReportedAndTheEditorGoesOn) {
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("Pants/jeans.gif"))));
+    frm_main& w = start();
+    const QImage before = w.canvas().image();
+    cvx::DialogSeam::set_next_answer(QMessageBox::Ok);
+    pick_with_mouse(combo("com_pants"), 1);
+    ASSERT_EQ(combo("com_pants")->currentText(), "jeans");
+    ASSERT_EQ(cvx::DialogSeam::messages().size(), 1u);
+    const auto& message = cvx::DialogSeam::messages().front();
+    EXPECT_EQ(message.caption, "Corvatex");
+    EXPECT_EQ(message.icon, QMessageBox::Information);
+    EXPECT_TRUE(message.text.contains(QStringLiteral("jeans.gif"))) << message.text.toStdString();
+    EXPECT_TRUE(message.text.contains(QStringLiteral("not found"))) << message.text.toStdString();
+    EXPECT_EQ(w.canvas().image(), before);
+    // Still running and composing.
+    EXPECT_TRUE(w.isVisible() && w.isEnabled());
+    pick_with_mouse(combo("com_pants"), 0);
+    EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {2}, &before));
+}
+
+}  // namespace
+}  // namespace cvx_test

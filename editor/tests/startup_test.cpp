@@ -1,0 +1,143 @@
+// Start-up: the splash window first, the lists filled behind it, the main window
+// after the splash timer (short-circuited here; the product waits 3000 ms), and a
+// catalogue whose list file cannot be read stopping the program before the main
+// window ever shows.
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+#include "editor_fixture.h"
+#include "frm_Splash.h"
+#include "picture_box.h"
+
+namespace cvx_test {
+namespace {
+
+using cvx::PartCategory;
+
+class StartupTest : public EditorTest {};
+
+TEST_F(StartupTest, SplashFirstThenTheMainWindowWithFilledListsAndTheDefaultSkin) {
+    write_catalogue(default_catalogue());
+    frm_main& w = start(/*end_splash=*/false);
+    QPointer<frm_Splash> splash = w.splash();
+    ASSERT_FALSE(splash.isNull());
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_FALSE(w.isVisible());
+    QTimer* timer = splash->tim_count();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), 3000);
+
+    // Behind the splash: the preview sized to the canvas, the lists filled, the
+    // initial texts kept, nothing composed.
+    EXPECT_EQ(w.findChild<cvx::PictureBox*>(QStringLiteral("pic_full"))->size(), QSize(258, 258));
+    const std::vector<std::string> faces = {"Angry", "bored", "normal"};
+    EXPECT_EQ(w.lists().entries(PartCategory::Face), faces);
+    const std::vector<std::string> jacket_ac = {"<nothing>", "belt", "badge"};
+    EXPECT_EQ(w.lists().entries(PartCategory::JacketAc), jacket_ac);
+    const std::pair<const char*, const char*> initial[] = {
+        {"com_face", "normal"},     {"com_jacket", "black"},   {"com_pants", "dark green"},
+        {"com_pocket", "dark green"}, {"com_shoes", "dark blue"}, {"com_hands", "normal"},
+        {"com_face_ac", "<nothing>"}, {"com_jacket_ac", "<nothing>"}};
+    for (const auto& [name, text] : initial) {
+        auto* box = w.findChild<QComboBox*>(QString::fromLatin1(name));
+        EXPECT_EQ(box->currentText(), text) << name;
+        EXPECT_TRUE(box->isEnabled()) << name;
+    }
+    EXPECT_EQ(w.canvas().image(), cvx::default_skin());
+
+    // Clicks and keys on the splash change nothing.
+    QTest::mouseClick(splash, Qt::LeftButton);
+    QTest::keyClick(splash, Qt::Key_Escape);
+    QTest::keyClick(splash, Qt::Key_Return);
+    EXPECT_FALSE(splash.isNull());
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_FALSE(w.isVisible());
+
+    // Short-circuit the timer: it fires once, the splash goes, the main window shows.
+    timer->setInterval(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, 2000));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash.isNull());
+    EXPECT_EQ(w.splash(), nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(QApplication::focusWidget(), combo("com_face"));
+}
+
+TEST_F(StartupTest, ACloseRequestOnTheSplashEndsTheSplashPhaseAtOnce) {
+    write_catalogue(default_catalogue());
+    frm_main& w = start(/*end_splash=*/false);
+    QPointer<frm_Splash> splash = w.splash();
+    ASSERT_FALSE(splash.isNull());
+    EXPECT_TRUE(splash->close());
+    EXPECT_TRUE(w.isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash.isNull());
+    // The timer is gone with it: nothing happens later.
+    QTest::qWait(50);
+    EXPECT_TRUE(w.isVisible() && w.isEnabled());
+}
+
+struct BrokenCatalogue {
+    const char* what;
+    std::function<void(const QString& root)> damage;
+    const char* file_in_message;
+    const char* reason_in_message;
+};
+
+TEST_F(StartupTest, AListFileThatCannotBeReadStopsStartUpWithAMessage) {
+    const BrokenCatalogue cases[] = {
+        {"missing list file", [](const QString& root) { QFile::remove(root + "/Pocket/content.txt"); },
+         "content.txt", "not found"},
+        {"missing folder", [](const QString& root) { QDir(root + "/JacketAc").removeRecursively(); },
+         "JacketAc", "not found"},
+        {"empty list file",
+         [](const QString& root) {
+             QFile f(root + "/Hands/content.txt");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         },
+         "Hands", ""},
+    };
+    for (const BrokenCatalogue& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dir_.path()).removeRecursively();
+        QDir().mkpath(dir_.path());
+        QDir::setCurrent(dir_.path());  // the old working folder is gone
+        write_catalogue(default_catalogue());
+        c.damage(dir_.path());
+        cvx::DialogSeam::reset();
+        cvx::DialogSeam::set_next_answer(QMessageBox::Ok);
+
+        main_ = std::make_unique<frm_main>();
+        bool shown = false;
+        struct Watch : QObject {
+            bool* shown;
+            QWidget* target;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (o == target && e->type() == QEvent::Show) *shown = true;
+                return false;
+            }
+        } watch;
+        watch.shown = &shown;
+        watch.target = main_.get();
+        main_->installEventFilter(&watch);
+
+        EXPECT_FALSE(main_->load());
+        ASSERT_EQ(cvx::DialogSeam::messages().size(), 1u);
+        const auto& message = cvx::DialogSeam::messages().front();
+        EXPECT_EQ(message.caption, "Corvatex");
+        EXPECT_TRUE(message.text.contains(QString::fromLatin1(c.file_in_message))) << message.text.toStdString();
+        EXPECT_TRUE(message.text.contains(QString::fromLatin1(c.reason_in_message))) << message.text.toStdString();
+        EXPECT_EQ(main_->splash(), nullptr);
+        QTest::qWait(20);
+        EXPECT_FALSE(shown) << "the main window never shows";
+        EXPECT_FALSE(main_->isVisible());
+        main_->removeEventFilter(&watch);
+        main_.reset();
+    }
+}
+
+}  // namespace
+}  // namespace cvx_test

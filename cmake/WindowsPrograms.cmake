@@ -85,3 +85,13 @@ target_compile_definitions(cvx_wine_runner PUBLIC
   CVX_WINESERVER="${CVX_WINESERVER}"
   CVX_WINE_PREFIX="${CVX_WINE_PREFIX}"
   CVX_WINDOWS_BIN_DIR="${CVX_WINDOWS_BIN_DIR}")
+
+# The console tools' Windows builds, end to end under Wine, with the helpers of
+# their native end-to-end tests.
+if(cvx_windows_tools STREQUAL "bankdump;bankbuild" AND TARGET cvx_soundbank_test_support)
+  cvx_add_gtest(console_tools_wine_tests LABEL wine
+    SOURCES ${PROJECT_SOURCE_DIR}/cmake/windows/tests/console_tools_wine_test.cpp
+    LIBS cvx_wine_runner cvx_soundbank_test_support
+    PROPERTIES ${CVX_WINE_TEST_PROPERTIES})
+  add_dependencies(console_tools_wine_tests windows_programs)
+endif()

@@ -1,0 +1,103 @@
+// The Windows builds of bankdump.exe and bankbuild.exe under Wine: a round
+// trip, an empty bank and a failure report of each, in a temporary folder
+// that the programs reach through Wine's drive Z:.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tool_harness.h"
+#include "wine_runner.h"
+
+namespace cvx::test {
+namespace {
+
+RunResult run_under_wine(const std::string& program, const TempDir& dir) {
+  const cvx_wine::Result result = cvx_wine::run({cvx_wine::windows_program(program)}, dir.path(), 60);
+  return {result.exit_code, result.out};
+}
+
+std::string entry(const std::string& name, long long u1, long long u2) {
+  return name + "\t" + std::to_string(u1) + "\t" + std::to_string(u2) + "\r\n";
+}
+
+TEST(ConsoleToolsUnderWine, RoundTripOfAPackedBankIsByteIdentical) {
+  TempDir dir;
+  const std::string raw = sample_bytes(3000, 21);
+  const std::vector<Record> records = {
+      {0, 1000, 22050, 0, -1}, {1000, 0, 8000, 5, 6}, {1000, 1500, 44100, -2147483647 - 1, 2147483647},
+      {2500, 500, 11025, 7, 8}};
+  const std::string sdt = sdt_bytes(records);
+  write_file(dir / "sfx.SDT", sdt);
+  write_file(dir / "sfx.RAW", raw);
+
+  const RunResult dump = run_under_wine("bankdump.exe", dir);
+  ASSERT_EQ(dump.exit_code, 0) << dump.out;
+  EXPECT_EQ(dump.out, "");
+  std::string listing = listing_header();
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::string name = "sfx0000" + std::to_string(i) + ".wav";
+    EXPECT_EQ(read_file(dir / name), wav_header(records[i].size, records[i].rate) +
+                                         raw.substr(records[i].offset, records[i].size))
+        << name;
+    listing += entry(name, records[i].unknown1, records[i].unknown2);
+  }
+  EXPECT_EQ(read_file(dir / "sfx.INF"), listing);
+
+  write_file(dir / "sfx.SDT", "stale");
+  write_file(dir / "sfx.RAW", "stale");
+  const RunResult build = run_under_wine("bankbuild.exe", dir);
+  ASSERT_EQ(build.exit_code, 0) << build.out;
+  EXPECT_EQ(build.out, "");
+  EXPECT_EQ(read_file(dir / "sfx.SDT"), sdt);
+  EXPECT_EQ(read_file(dir / "sfx.RAW"), raw);
+  // No temporary file of the safe rewrite is left behind.
+  EXPECT_EQ(list_names(dir.path()),
+            (std::set<std::string>{"sfx.SDT", "sfx.RAW", "sfx.INF", "sfx00000.wav", "sfx00001.wav",
+                                   "sfx00002.wav", "sfx00003.wav"}));
+}
+
+TEST(ConsoleToolsUnderWine, EmptyBankBothWays) {
+  TempDir dir;
+  write_file(dir / "sfx.SDT", "");
+  write_file(dir / "sfx.RAW", "");
+  const RunResult dump = run_under_wine("bankdump.exe", dir);
+  EXPECT_EQ(dump.exit_code, 0) << dump.out;
+  EXPECT_EQ(dump.out, "");
+  EXPECT_EQ(read_file(dir / "sfx.INF"), listing_header());
+
+  write_file(dir / "sfx.SDT", sdt_bytes({{0, 3, 8000, 1, 2}}));
+  write_file(dir / "sfx.RAW", "old");
+  const RunResult build = run_under_wine("bankbuild.exe", dir);
+  EXPECT_EQ(build.exit_code, 0) << build.out;
+  EXPECT_EQ(build.out, "");
+  EXPECT_EQ(read_file(dir / "sfx.SDT"), "");
+  EXPECT_EQ(read_file(dir / "sfx.RAW"), "");
+  EXPECT_EQ(list_names(dir.path()), (std::set<std::string>{"sfx.SDT", "sfx.RAW", "sfx.INF"}));
+}
+
+// The report names the Windows executable and keeps its exact line ends: a
+// lone LF inside, CR LF at the end.
+TEST(ConsoleToolsUnderWine, MissingInputIsReported) {
+  TempDir dump_dir;
+  write_file(dump_dir / "sfx.RAW", "");
+  const RunResult dump = run_under_wine("bankdump.exe", dump_dir);
+  EXPECT_EQ(dump.exit_code, 1);
+  EXPECT_NE(report_address(dump.out, "EInOutError", "bankdump.exe", "File not found"), "") << dump.out;
+
+  TempDir build_dir;
+  write_file(build_dir / "sfx.INF", listing_header() + entry("missing.wav", 1, 2));
+  write_file(build_dir / "sfx.SDT", "old index");
+  write_file(build_dir / "sfx.RAW", "old samples");
+  const RunResult build = run_under_wine("bankbuild.exe", build_dir);
+  EXPECT_EQ(build.exit_code, 1);
+  EXPECT_NE(report_address(build.out, "EInOutError", "bankbuild.exe", "File not found"), "") << build.out;
+  EXPECT_EQ(read_file(build_dir / "sfx.SDT"), "old index");
+  EXPECT_EQ(read_file(build_dir / "sfx.RAW"), "old samples");
+  EXPECT_EQ(list_names(build_dir.path()), (std::set<std::string>{"sfx.INF", "sfx.SDT", "sfx.RAW"}));
+}
+
+}  // namespace
+}  // namespace cvx::test

@@ -8,7 +8,7 @@
 namespace cvx {
 
 std::uint32_t site_code(const std::source_location& where) {
-    const std::string_view file = module_name_from_path(where.file_name());
+    const std::string file = module_name_from_path(where.file_name());
     std::uint32_t hash = 2166136261u;  // FNV-1a
     for (char c : file) {
         hash ^= static_cast<unsigned char>(c);

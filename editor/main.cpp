@@ -1,5 +1,6 @@
 // corvatex: the skin editor. Works on the catalogue in the current working folder.
 #include <QApplication>
+#include <QFont>
 #include <QIcon>
 
 #include "editor_resources.h"
@@ -11,6 +12,12 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("corvatex"));
     cvx::init_editor_resources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvatex/corvatex.png")));
+
+    // The windows have fixed layouts in pixels, drawn for a small dialog font: keep
+    // the platform's font family, at 8 points.
+    QFont font = QApplication::font();
+    font.setPointSizeF(8);
+    QApplication::setFont(font);
 
     frm_main main_window;
     if (!main_window.load()) return 1;

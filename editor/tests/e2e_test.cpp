@@ -1,0 +1,81 @@
+// The built corvatex in a real X window (Xvfb, no window manager), in a copy of the
+// starter catalogue: a jacket picked with the keyboard and saved through the file
+// dialog gives the BMP that the core composes for the same picks.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/memory_part_lists.h"
+#include "skin/composition.h"
+#include "skin/picture.h"
+#include "skin/skin_canvas.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cvx::PartCategory;
+
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const fs::path& to) : old_(fs::current_path()) { fs::current_path(to); }
+    ~CurrentFolder() { fs::current_path(old_); }
+
+private:
+    fs::path old_;
+};
+
+TEST(EditorEndToEnd, AJacketPickedWithTheKeyboardIsSavedAsTheCoreComposesIt) {
+    const fs::path work = fs::temp_directory_path() /
+                          ("corvatex-e2e-" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    fs::copy(CVX_SAMPLE_CATALOGUE, work, fs::copy_options::recursive);
+    const fs::path out = work / "saved skin.bmp";
+
+    // Which entry the arrow key reaches from the initial text "black".
+    std::string key = "Down";
+    std::string picked;
+    {
+        CurrentFolder in(work);
+        cvx::MemoryPartLists lists;
+        ASSERT_TRUE(cvx::fill_lists(lists).ok());
+        const auto jackets = lists.entries(PartCategory::Jacket);
+        ASSERT_GE(jackets.size(), 2u);
+        const auto black = std::find(jackets.begin(), jackets.end(), "black");
+        if (black == jackets.end()) {
+            picked = jackets.front();
+        } else if (black + 1 != jackets.end()) {
+            picked = *(black + 1);
+        } else {
+            key = "Up";
+            picked = *(black - 1);
+        }
+    }
+
+    const std::string command = "xvfb-run -a -s '-screen 0 1024x768x24' bash '" CVX_E2E_DRIVER
+                                "' '" CVX_CORVATEX "' '" + work.string() + "' " + key + " '" +
+                                out.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    const cvx::PictureResult saved = cvx::load_picture(out.string());
+    ASSERT_TRUE(saved.ok()) << saved.reason;
+
+    cvx::MemoryPartLists lists;
+    lists.set_current_text(PartCategory::Jacket, picked);
+    cvx::SkinCanvas expected;
+    {
+        CurrentFolder in(work);
+        ASSERT_TRUE(cvx::draw_part(lists, expected, 1).ok());
+    }
+    EXPECT_EQ(saved.image, expected.image()) << "picked " << picked;
+    EXPECT_NE(saved.image, cvx::SkinCanvas().image()) << "the pick changed the skin";
+    fs::remove_all(work);
+}
+
+}  // namespace

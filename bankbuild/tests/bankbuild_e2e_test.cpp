@@ -328,6 +328,9 @@ const FailureRow kFailureRows[] = {
      "EInOutError", "Invalid filename"},
     {"WavNameTooLong", bad_wav([](const TempDir&) { return true; }, std::string(300, 'w') + ".wav"),
      "EInOutError", "Invalid filename"},
+    // A NUL inside a name would otherwise open the file named by the text before it.
+    {"WavNameWithANul", bad_wav([](const TempDir&) { return true; }, std::string("good.wav\0tail", 13)),
+     "EInOutError", "Invalid filename"},
     {"WavIsAFolder", bad_wav([](const TempDir& d) { fs::create_directory(d / "bad.wav"); return true; }),
      "EInOutError", "File access denied"},
     {"WavShorterThanItsHeader",

@@ -35,6 +35,14 @@ std::uint32_t le32(const std::string& b, std::size_t at) {
            static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24;
 }
 
+// A readable test name for a name case: its index and its letters and digits.
+std::string case_name(int index, const std::string& name) {
+    std::string out = std::to_string(index);
+    for (char ch : name.substr(0, 20))
+        if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) out += ch;
+    return out;
+}
+
 // ---------------------------------------------------------------------------
 // Name checks
 
@@ -42,6 +50,10 @@ struct NameCase {
     std::string name;
     const char* reason_part;  // nullptr: accepted
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << (c.reason_part ? "refused " : "accepted ") << case_name(0, c.name).substr(1);
+}
 
 class NameCheck : public ::testing::TestWithParam<NameCase> {};
 
@@ -77,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         // the two special texts of the lists
         NameCase{"<nothing>", "special text"}, NameCase{"<loaded skin>", "special text"},
         // the file system's limit: 252 bytes and ".gif" make 256
-        NameCase{std::string(252, 'n'), "too long"}));
+        NameCase{std::string(252, 'n'), "too long"}),
+    [](const ::testing::TestParamInfo<NameCase>& info) {
+        return case_name(static_cast<int>(info.index), info.param.name);
+    });
 
 TEST(WindowsNameRefusal, ReservedCharactersAndDeviceNames) {
     for (const char* name : {"a<b", "a>b", "c:x", "a|b", "what?", "star*"})
@@ -274,7 +289,10 @@ TEST_P(RefusedName, InTheLastRowWritesNothingAtAll) {
 INSTANTIATE_TEST_SUITE_P(Table, RefusedName,
                          ::testing::Values("a/b", "..\\x", ".", "..", "x,y", "say \"hi\"", " x",
                                            "a\tb", "line\r\nbreak", "<nothing>",
-                                           std::string(300, 'z')));
+                                           std::string(300, 'z')),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return case_name(static_cast<int>(info.index), info.param);
+                         });
 
 TEST(ImportRefusal, AMissingFolderOrListFileWritesNothing) {
     struct Case {

@@ -44,7 +44,12 @@ class PlexsetupUnderWine : public ::testing::Test {
     fs::remove_all(temp_);
     fs::create_directories(temp_);
     fs::remove_all(install_folder());
+    fs::remove(inf_copy());
+    fs::remove(cvx_wine::drive_c() / "windows" / "setup.ini");
   }
+
+  // Where the INF installer keeps its copy of the INF (APP.CopyInf, folder 17).
+  static fs::path inf_copy() { return cvx_wine::drive_c() / "windows" / "inf" / "vorlin.INF"; }
 
   static fs::path install_folder() { return cvx_wine::drive_c() / "Program Files" / "Plexaro"; }
 
@@ -73,6 +78,22 @@ TEST_F(PlexsetupUnderWine, FullInstallIntoThePreselectedFolder) {
   EXPECT_EQ(read_bytes(install_folder() / "types.txt"), read_bytes(payload / "types.txt"));
   EXPECT_EQ(read_bytes(install_folder() / "norvik.exe"), read_bytes(fs::path(CVX_WINDOWS_BIN_DIR) / "norvik.exe"));
   EXPECT_THAT(files_in(temp_), IsEmpty());
+
+  // The rest of the INF's work: its copy and the program group.
+  EXPECT_TRUE(fs::exists(inf_copy()));
+  const std::string setup_ini = read_bytes(cvx_wine::drive_c() / "windows" / "setup.ini");
+  EXPECT_NE(setup_ini.find("groupvorlin=Plexaro 2.2"), std::string::npos) << setup_ini;
+  EXPECT_NE(setup_ini.find("\\Plexaro\\norvik.exe\""), std::string::npos) << setup_ini;
+
+  // The uninstall entry's command undoes it.
+  const cvx_wine::Result uninstall = cvx_wine::run(
+      {"rundll32.exe", "setupapi.dll,InstallHinfSection", "DefaultUnInstall", "132", "C:\\windows\\inf\\vorlin.inf"});
+  EXPECT_EQ(uninstall.exit_code, 0);
+  EXPECT_THAT(files_in(install_folder()), IsEmpty());
+  EXPECT_FALSE(fs::exists(inf_copy()));
+  const cvx_wine::Result key = cvx_wine::run(
+      {"reg", "query", "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\vorlin"});
+  EXPECT_NE(key.exit_code, 0) << "the uninstall key is still there";
 }
 
 TEST_F(PlexsetupUnderWine, CancelledFolderDialogEndsSilently) {

@@ -13,10 +13,12 @@ int main(int argc, char** argv) {
     cvx::init_editor_resources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/corvatex/corvatex.png")));
 
-    // The windows have fixed layouts in pixels, drawn for a small dialog font: keep
-    // the platform's font family, at 8 points.
+    // The windows have fixed layouts in pixels, drawn for a small, narrow dialog
+    // font: keep the platform's font family, at 8 points, semi-condensed where the
+    // family has such a face.
     QFont font = QApplication::font();
     font.setPointSizeF(8);
+    font.setStretch(QFont::SemiCondensed);
     QApplication::setFont(font);
 
     frm_main main_window;

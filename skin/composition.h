@@ -14,7 +14,9 @@ namespace cvx {
 // accessory cascade: a new face or jacket is followed by its accessory; an accessory
 // first repaints the bare base part, so accessories never stack; "<nothing>" leaves
 // the bare base part. Each picture is read from the catalogue just before its paint.
-// Ends with enable_accessory_lists. An index outside 0 to 7 paints nothing.
+// Ends with enable_accessory_lists, except for an accessory category whose text is
+// "<nothing>": that call ends after the bare base part. An index outside 0 to 7
+// paints nothing and only runs enable_accessory_lists.
 // A picture that cannot be read stops everything at that read: the paints before it
 // stay, nothing after it is painted, enable_accessory_lists does not run, and the
 // result names the file and the reason.

@@ -21,7 +21,9 @@ struct PictureResult {
 // as opaque RGB32 (palettes expanded). Each failure has its own reason: "file not
 // found", "folder not found", "is a folder", "permission denied", "empty file",
 // "not a BMP, GIF or JPEG picture", "picture data ends early (truncated file)",
-// "damaged picture: ...".
+// "damaged picture: ...". Data that ends early is a failure even where Qt's readers
+// would hand back a filled-in picture. The pixels of a GIF's transparent colour come
+// back black.
 PictureResult load_picture(const std::string& path);
 
 // The same checks and decoding on bytes already in memory.

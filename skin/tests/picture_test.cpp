@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <functional>
+#include <random>
 
 #include "catalogue/tests/temp_folder.h"
 #include "picture_fixtures.h"
@@ -127,6 +128,37 @@ TEST(LoadPicture, MissingClosingMarkerAloneIsNoTruncation) {
         ASSERT_TRUE(r.ok()) << r.reason;
         expect_same_pixels(r.image, picture.rgb());
     }
+}
+
+// Damaged data of every format either loads as an opaque RGB picture or fails with a
+// reason; it never crashes (the sanitizer build runs this too).
+TEST(LoadPicture, DamagedDataLoadsOrFailsWithAReason) {
+    const Paletted picture = test::pattern(37, 23, kColours);
+    std::vector<std::string> files;
+    for (const Encoding& e : kEncodings) files.push_back(e.encode(picture));
+    files.push_back(jpeg_of(picture.rgb()));
+    std::mt19937 rng(2024);
+    int failures = 0, loads = 0;
+    for (const std::string& original : files) {
+        for (int round = 0; round < 200; ++round) {
+            std::string data = original;
+            const int flips = 1 + static_cast<int>(rng() % 4);
+            for (int i = 0; i < flips; ++i) data[rng() % data.size()] = static_cast<char>(rng());
+            if (round % 3 == 0) data.resize(rng() % data.size());
+            const PictureResult r = decode_picture(QByteArray(data.data(), static_cast<qsizetype>(data.size())));
+            if (r.ok()) {
+                ++loads;
+                ASSERT_EQ(r.image.format(), QImage::Format_RGB32);
+                ASSERT_TRUE(r.reason.empty());
+            } else {
+                ++failures;
+                ASSERT_TRUE(r.image.isNull());
+                ASSERT_FALSE(r.reason.empty());
+            }
+        }
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_GT(loads, 0);
 }
 
 TEST(LoadPicture, EachFailureHasItsOwnReason) {

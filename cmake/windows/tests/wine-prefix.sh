@@ -9,7 +9,7 @@ set -euo pipefail
 action=${1:?usage: wine-prefix.sh setup|cleanup <dir>}
 prefix=${2:?usage: wine-prefix.sh setup|cleanup <dir>}
 
-export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C
 unset DISPLAY WAYLAND_DISPLAY
 wine=$(command -v wine || command -v wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)

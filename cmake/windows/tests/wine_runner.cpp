@@ -48,6 +48,7 @@ Result run(const std::vector<std::string>& args, const std::filesystem::path& wo
     setenv("WINEARCH", "win64", 1);
     setenv("WINEDEBUG", "-all", 1);
     setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+    setenv("LC_ALL", "C", 1);  // English dialog titles and code page 1252 whatever the user's locale
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     const int null_fd = open("/dev/null", O_RDWR);

@@ -41,8 +41,7 @@ void dump_bank() {
             write_all(wav, header.data(), header.size());
             if (record.size > 0) {
                 auto sample = allocate_sample(static_cast<std::size_t>(record.size));
-                seek_to(raw, record.offset);
-                read_exact(raw, sample.get(), static_cast<std::size_t>(record.size));
+                read_exact_at(raw, sample.get(), static_cast<std::size_t>(record.size), record.offset);
                 write_all(wav, sample.get(), static_cast<std::size_t>(record.size));
             } else {
                 seek_to(raw, record.offset);

@@ -153,6 +153,12 @@ void seek_to(File& file, std::int64_t offset, const Where& where) {
     if (!SetFilePointerEx(handle_of(file), distance, nullptr, FILE_BEGIN)) fail_last_error(where);
 }
 
+void read_exact_at(File& file, void* buffer, std::size_t count, std::int64_t offset,
+                   const Where& where) {
+    seek_to(file, offset, where);
+    read_exact(file, buffer, count, where);
+}
+
 void write_all(File& file, const void* buffer, std::size_t count, const Where& where) {
     const auto* p = static_cast<const unsigned char*>(buffer);
     std::size_t done = 0;
@@ -302,17 +308,36 @@ File open_for_reading(const std::string& path, const Where& where) {
 
 // A file without any write permission bit is read-only, for root as well: it is
 // refused as Windows refuses a file with the read-only attribute.
-static void refuse_read_only(const std::string& path, const Where& where) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        fail_io(kErrorAccessDenied, where);
+static bool read_only_file(const struct stat& st) {
+    return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 File create_for_writing(const std::string& path, const Where& where) {
     check_name(path, where);
-    refuse_read_only(path, where);
-    return open_fd(path, O_WRONLY | O_CREAT | O_TRUNC, where);
+    for (;;) {
+        // Most names are new: one call creates the file.
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return FileAccess::adopt(fd);
+        if (errno == EINTR) continue;
+        if (errno != EEXIST) fail_errno(where);
+
+        // An existing name is emptied, unless it is a read-only file.
+        fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0 && errno == EINTR) continue;
+        if (fd < 0 && errno == ENOENT) {
+            // A symbolic link to nothing: create its target, as replacing would.
+            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            if (fd < 0) fail_errno(where);
+            return FileAccess::adopt(fd);
+        }
+        if (fd < 0) fail_errno(where);
+        File file = FileAccess::adopt(fd);
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) fail_errno(where);
+        if (read_only_file(st)) fail_io(kErrorAccessDenied, where);
+        if (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) fail_errno(where);
+        return file;
+    }
 }
 
 bool check_writable_if_present(const std::string& path, const Where& where) {
@@ -322,8 +347,7 @@ bool check_writable_if_present(const std::string& path, const Where& where) {
         if (errno == ENOENT) return false;
         fail_errno(where);
     }
-    if (S_ISDIR(st.st_mode)) fail_io(kErrorAccessDenied, where);
-    refuse_read_only(path, where);
+    if (S_ISDIR(st.st_mode) || read_only_file(st)) fail_io(kErrorAccessDenied, where);
     int fd;
     do {
         fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
@@ -351,6 +375,23 @@ std::size_t read_up_to(File& file, void* buffer, std::size_t count, const Where&
 void seek_to(File& file, std::int64_t offset, const Where& where) {
     if (offset < 0) fail_io(kErrorReadBeyondEnd, where);
     if (::lseek(fd_of(file), static_cast<off_t>(offset), SEEK_SET) < 0) fail_errno(where);
+}
+
+void read_exact_at(File& file, void* buffer, std::size_t count, std::int64_t offset,
+                   const Where& where) {
+    if (offset < 0) fail_io(kErrorReadBeyondEnd, where);
+    auto* p = static_cast<unsigned char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(fd_of(file), p + done, std::min(count - done, kMaxChunk),
+                                    static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            fail_errno(where);
+        }
+        if (got == 0) fail_io(kErrorReadBeyondEnd, where);
+        done += static_cast<std::size_t>(got);
+    }
 }
 
 void write_all(File& file, const void* buffer, std::size_t count, const Where& where) {

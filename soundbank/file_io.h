@@ -53,6 +53,11 @@ void read_exact(File& file, void* buffer, std::size_t count,
 // Moves to byte `offset` from the start; a negative offset is error 100.
 void seek_to(File& file, std::int64_t offset, const Where& where = Where::current());
 
+// Exactly `count` bytes from byte `offset` on (a move and a read in one call), or
+// error 100; a negative offset is error 100 as well.
+void read_exact_at(File& file, void* buffer, std::size_t count, std::int64_t offset,
+                   const Where& where = Where::current());
+
 // All `count` bytes, or error 101 when the file system takes fewer.
 void write_all(File& file, const void* buffer, std::size_t count,
                const Where& where = Where::current());

@@ -335,7 +335,7 @@ TEST(BankdumpFailureSites, DifferentOperationsReportDifferentAddresses) {
         {"MissingIndex", "MissingSampleFile"},
         {"MissingSampleFile", "ListingIsReadOnly"},
         {"PartialRecordAtTheEnd", "RangePastTheEnd"},
-        {"NegativeOffset", "RangePastTheEnd"},
+        {"NegativeSize", "RangePastTheEnd"},
         {"DiskFullWritingAWav", "DiskFullWritingTheListing"},
         {"DiskFullWritingAWav", "FileSizeLimitReached"},  // header write, sample write
     };

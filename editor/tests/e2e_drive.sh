@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Drives the real corvatex in a real X window, as a person would with the keyboard.
 # Runs inside xvfb-run (no window manager): starts corvatex in <workdir>, waits for
-# the main window after the splash, moves to the jacket list with Tab, picks with
-# the arrow key <key> (Down or Up), moves to "Save skin" with Tab, presses it, types
-# <out> into the save dialog and presses Return; then waits for the file and ends
-# the editor. Usage: e2e_drive.sh <corvatex> <workdir> <key> <out>
+# the main window (which must not show before the 3 s splash is over), moves to the
+# jacket list with Tab, picks with the arrow key <key> (Down or Up), moves to
+# "Save skin" with Tab, presses it, types <out> into the save dialog and presses
+# Return; then waits for the file and ends the editor.
+# Usage: e2e_drive.sh <corvatex> <workdir> <key> <out>
 set -euo pipefail
 corvatex=$1 workdir=$2 key=$3 out=$4
 
 cd "$workdir"
+started=$(date +%s%N)
 "$corvatex" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
@@ -19,6 +21,9 @@ find_window() {  # <title regex>: waits up to 30 s for a visible window with tha
 
 main=$(find_window '^Corvatex v1\.40')
 [ -n "$main" ] || { echo "e2e: the main window did not appear" >&2; exit 1; }
+# The splash window stands for 3000 ms before the main window shows.
+shown_ms=$(( ($(date +%s%N) - started) / 1000000 ))
+[ "$shown_ms" -ge 2900 ] || { echo "e2e: the main window showed after $shown_ms ms" >&2; exit 1; }
 xdotool windowfocus --sync "$main"
 sleep 0.5
 xdotool key --delay 80 Tab "$key"        # com_face -> com_jacket, pick the next entry

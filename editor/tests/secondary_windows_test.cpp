@@ -2,6 +2,8 @@
 // is disabled while one is open and comes back enabled and in front, whichever way
 // the window goes; the database window counts the lists afresh each time.
 #include <QApplication>
+#include <QFile>
+#include <filesystem>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -155,6 +157,43 @@ TEST_F(SecondaryWindowsTest, AccessoryListsWithOnlyNothingCountZero) {
     EXPECT_EQ(label(window, "lbl_cface_ac"), "0");
     EXPECT_EQ(label(window, "lbl_cjacket_ac"), "0");
     EXPECT_EQ(label(window, "lbl_ctotal"), "14");  // 3 + 3 + 2 + 2 + 2 + 2
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("but_ok")), Qt::LeftButton);
+}
+
+}  // namespace
+}  // namespace cvx_test
+
+namespace cvx_test {
+namespace {
+
+// After a start on the starter catalogue, with nothing imported, the window shows
+// one count per name line of each list file.
+TEST_F(EditorTest, DatabaseWindowCountsTheStarterCatalogue) {
+    namespace fs = std::filesystem;
+    fs::copy(CVX_SAMPLE_CATALOGUE, dir_.path().toStdString(), fs::copy_options::recursive);
+    const std::pair<const char*, const char*> labels[] = {
+        {"Face", "lbl_cface"},   {"FaceAc", "lbl_cface_ac"}, {"Jacket", "lbl_cjacket"},
+        {"JacketAc", "lbl_cjacket_ac"}, {"Pants", "lbl_cpants"}, {"Pocket", "lbl_cpocket"},
+        {"Shoes", "lbl_cshoes"}, {"Hands", "lbl_chands"}};
+    std::map<std::string, int> lines;
+    int total = 0;
+    for (const auto& [folder, label] : labels) {
+        QFile list(path(QString::fromLatin1(folder) + "/content.txt"));
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+        int n = 0;
+        for (const QByteArray& line : list.readAll().split('\n'))
+            if (!line.trimmed().isEmpty()) ++n;
+        lines[label] = n;
+        total += n;
+    }
+    frm_main& w = start();
+    QTest::mouseClick(w.findChild<QLabel*>(QStringLiteral("img_dbinfo")), Qt::LeftButton, {}, QPoint(16, 16));
+    QWidget* window = w.open_window();
+    ASSERT_NE(window, nullptr);
+    for (const auto& [label, n] : lines)
+        EXPECT_EQ(window->findChild<QLabel*>(QString::fromStdString(label))->text(), QString::number(n)) << label;
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("lbl_ctotal"))->text(), QString::number(total));
+    EXPECT_GT(total, 0);
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("but_ok")), Qt::LeftButton);
 }
 

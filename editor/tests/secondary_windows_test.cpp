@@ -36,7 +36,9 @@ protected:
         auto* image = main_->findChild<QLabel*>(QString::fromLatin1(picture));
         QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(16, 16));
         QWidget* window = main_->open_window();
-        if (window) EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        if (window) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        }
         return window;
     }
     QString label(QWidget* window, const char* name) {

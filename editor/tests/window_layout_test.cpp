@@ -222,8 +222,11 @@ TEST_F(WindowLayoutTest, DatabaseWindowMatchesItsDesign) {
     check_controls(window, std::begin(kDbinfoControls), std::end(kDbinfoControls));
     // Only OK takes the focus, and it has it.
     EXPECT_EQ(QApplication::focusWidget(), window->findChild<QWidget*>(QStringLiteral("but_ok")));
-    for (QWidget* child : window->findChildren<QWidget*>())
-        if (child->objectName() != "but_ok") EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->objectName().toStdString();
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (child->objectName() != "but_ok") {
+            EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->objectName().toStdString();
+        }
+    }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "but_ok");
     w.close_dialog(window);

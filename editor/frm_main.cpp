@@ -1,6 +1,7 @@
 #include "frm_main.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QLineEdit>
@@ -104,8 +105,13 @@ bool frm_main::load() {
         // The main window must never show: stop the splash timer before the message
         // box runs its own event loop.
         splash_->tim_count()->stop();
-        cvx::DialogSeam::information(nullptr,
-                                     cvx::ComboPartLists::display_text(filled.message()));
+        // Name the folder too: a catalogue is read from the folder the editor was
+        // started in, and starting it elsewhere is the usual cause.
+        cvx::DialogSeam::information(
+            nullptr, cvx::ComboPartLists::display_text(filled.message()) +
+                         QStringLiteral("\n\nThe catalogue is read from the folder the "
+                                        "editor was started in:\n") +
+                         QDir::toNativeSeparators(QDir::currentPath()));
         delete splash_.data();
         return false;
     }

@@ -130,6 +130,7 @@ TEST_F(StartupTest, AListFileThatCannotBeReadStopsStartUpWithAMessage) {
         EXPECT_EQ(message.caption, "Corvatex");
         EXPECT_TRUE(message.text.contains(QString::fromLatin1(c.file_in_message))) << message.text.toStdString();
         EXPECT_TRUE(message.text.contains(QString::fromLatin1(c.reason_in_message))) << message.text.toStdString();
+        EXPECT_TRUE(message.text.contains(QDir::currentPath())) << "names the working folder";
         EXPECT_EQ(main_->splash(), nullptr);
         QTest::qWait(20);
         EXPECT_FALSE(shown) << "the main window never shows";

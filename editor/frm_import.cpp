@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QIcon>
+#include <QLabel>
 
 #include "combo_part_lists.h"
 #include "dialog_seam.h"
@@ -16,6 +17,21 @@
 
 using cvx::PartCategory;
 
+namespace {
+
+// The three instructions have fixed label sizes drawn for a narrow dialog font.
+// Where the font in use needs more lines than the label holds, the label's font is
+// made smaller in quarter points until the whole text shows (not below 6 points).
+void fit_text(QLabel* label) {
+    QFont font = label->font();
+    while (label->heightForWidth(label->width()) > label->height() && font.pointSizeF() > 6.0) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+        label->setFont(font);
+    }
+}
+
+}  // namespace
+
 frm_import::frm_import(frm_main& main)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       main_(main),
@@ -24,6 +40,7 @@ frm_import::frm_import(frm_main& main)
     ui_->setupUi(this);
     setFixedSize(494, 343);
     setWindowIcon(QIcon(QStringLiteral(":/corvatex/corvatex.png")));
+    for (QLabel* label : {ui_->lbl_descr, ui_->lbl_descr2, ui_->lbl_descr3}) fit_text(label);
 
     ui_->pic_skin->set_picture(cvx::default_skin());
 

@@ -218,6 +218,7 @@ TEST_F(ImportDialogTest, WindowControlsAndInitialStateMatchTheDesign) {
             EXPECT_EQ(l->text(), c.text);
             EXPECT_EQ(l->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
             EXPECT_TRUE(l->wordWrap());
+            EXPECT_LE(l->heightForWidth(l->width()), l->height()) << "the whole text shows";
         }
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             EXPECT_EQ(b->text(), c.text);

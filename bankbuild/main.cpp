@@ -22,17 +22,30 @@ using namespace cvx;
 // One file of the new bank while it is being written. An existing file that may
 // not be written stops the run here, as replacing it in place would; the rename
 // at the end must not get round a read-only file.
+//
+// Dropped before it is put in place, it removes its temporary file. Put in place
+// but dropped before finish() (the other file of the bank could not be put in
+// place), it gives the target its previous content back where the file system
+// allows, or removes a target that did not exist before.
 class PendingBankFile {
 public:
     explicit PendingBankFile(std::string target, const Where& where = Where::current())
         : target_(std::move(target)) {
-        check_writable_if_present(target_, where);
+        existed_ = check_writable_if_present(target_, where);
         file_ = create_temporary_beside(target_, temp_path_, where);
     }
     ~PendingBankFile() {
-        if (temp_path_.empty()) return;
         file_ = File();
-        remove_file_quietly(temp_path_);
+        if (state_ == State::Writing) {
+            remove_file_quietly(temp_path_);
+        } else if (state_ == State::Placed) {
+            if (exchanged_) {
+                exchange_back(temp_path_, target_);
+                remove_file_quietly(temp_path_);
+            } else if (!existed_) {
+                remove_file_quietly(target_);
+            }
+        }
     }
     PendingBankFile(const PendingBankFile&) = delete;
     PendingBankFile& operator=(const PendingBankFile&) = delete;
@@ -43,14 +56,23 @@ public:
     void sync(const Where& where = Where::current()) { sync_to_disk(file_, where); }
     void close(const Where& where = Where::current()) { close_file(file_, where); }
     void put_in_place(const Where& where = Where::current()) {
-        replace_file(temp_path_, target_, where);
-        temp_path_.clear();
+        exchanged_ = replace_file(temp_path_, target_, where);
+        state_ = State::Placed;
+    }
+    // Drops the previous content for good.
+    void finish() {
+        if (exchanged_) remove_file_quietly(temp_path_);
+        state_ = State::Finished;
     }
 
 private:
+    enum class State { Writing, Placed, Finished };
     std::string target_;
     std::string temp_path_;
     File file_;
+    bool existed_ = false;
+    bool exchanged_ = false;
+    State state_ = State::Writing;
 };
 
 void build_bank() {
@@ -108,6 +130,8 @@ void build_bank() {
     sdt.close();
     raw.put_in_place();
     sdt.put_in_place();
+    raw.finish();
+    sdt.finish();
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <cstdio>  // renameat2
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -197,12 +198,15 @@ File create_temporary_beside(const std::string& target, std::string& temp_path, 
     }
 }
 
-void replace_file(const std::string& from, const std::string& to, const Where& where) {
+bool replace_file(const std::string& from, const std::string& to, const Where& where) {
     const std::wstring wide_from = wide_path(from, where);
     const std::wstring wide_to = wide_path(to, where);
     if (!MoveFileExW(wide_from.c_str(), wide_to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         fail_last_error(where);
+    return false;
 }
+
+void exchange_back(const std::string&, const std::string&) noexcept {}
 
 void remove_file_quietly(const std::string& path) noexcept {
     try {
@@ -445,10 +449,26 @@ File create_temporary_beside(const std::string& target, std::string& temp_path, 
     }
 }
 
-void replace_file(const std::string& from, const std::string& to, const Where& where) {
+bool replace_file(const std::string& from, const std::string& to, const Where& where) {
     check_name(from, where);
     check_name(to, where);
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+    // Exchanging keeps the previous file at `from` until the caller drops it, so
+    // that a failure in a later step can still put it back.
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) return true;
+    if (errno != ENOENT && errno != EINVAL && errno != ENOSYS) fail_errno(where);
+#endif
     if (::rename(from.c_str(), to.c_str()) != 0) fail_errno(where);
+    return false;
+}
+
+void exchange_back(const std::string& from, const std::string& to) noexcept {
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+    ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
+#else
+    (void)from;
+    (void)to;
+#endif
 }
 
 void remove_file_quietly(const std::string& path) noexcept {

@@ -72,9 +72,16 @@ void sync_to_disk(File& file, const Where& where = Where::current());
 File create_temporary_beside(const std::string& target, std::string& temp_path,
                              const Where& where = Where::current());
 
-// Puts the file `from` in the place of `to`, replacing it in one step.
-void replace_file(const std::string& from, const std::string& to,
+// Puts the file `from` in the place of `to`, replacing it in one step. Returns true
+// when the two were exchanged, so that the previous `to` now lies at `from` (and
+// exchange_back can undo the step); false when `to` did not exist or the file
+// system cannot exchange files, and `from` is gone.
+bool replace_file(const std::string& from, const std::string& to,
                   const Where& where = Where::current());
+
+// Undoes an exchanging replace_file: `to` gets its previous content back and `from`
+// its new one. Best effort, for stopping after a later failure.
+void exchange_back(const std::string& from, const std::string& to) noexcept;
 
 // Best effort, for cleaning up after a failure.
 void remove_file_quietly(const std::string& path) noexcept;

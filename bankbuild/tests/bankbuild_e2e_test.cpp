@@ -377,6 +377,23 @@ TEST_P(BankbuildFailure, ReportsAndLeavesThePreviousBank) {
 INSTANTIATE_TEST_SUITE_P(Rows, BankbuildFailure, testing::ValuesIn(kFailureRows),
                          [](const testing::TestParamInfo<FailureRow>& info) { return info.param.name; });
 
+// The last step puts the two new files in place one after the other. When the
+// second cannot replace its old file (here sfx.SDT is a mount point), the first
+// gets its previous content back.
+TEST(BankbuildCommit, SecondFileFailingPutsTheFirstBack) {
+    TempDir dir;
+    old_bank(dir);
+    write_file(dir / "sdt-mounted-over", kOldSdt);
+    listing_with(dir, "good.wav");
+    const auto before = snapshot(dir);
+    const BindMount bind{(dir / "sdt-mounted-over").string(), (dir / "sfx.SDT").string()};
+    const RunResult r = run_in(kExe, dir.path(), Limits{}, bind);
+    if (r.exit_code == kNoMountNamespace) GTEST_SKIP() << "no mount namespace for this test here";
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(report_address(r.out, "EInOutError", "bankbuild", "I/O error 16"), "") << r.out;  // EBUSY
+    EXPECT_EQ(snapshot(dir), before);
+}
+
 TEST(BankbuildFailureSites, DifferentOperationsReportDifferentAddresses) {
     std::map<std::string, std::string> addresses;
     for (const FailureRow& row : kFailureRows) {

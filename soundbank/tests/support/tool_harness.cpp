@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -51,7 +53,7 @@ std::set<std::string> list_names(const fs::path& dir) {
     return names;
 }
 
-RunResult run_in(const std::string& exe, const fs::path& dir, Limits limits) {
+RunResult run_in(const std::string& exe, const fs::path& dir, Limits limits, const BindMount& bind) {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
     const pid_t pid = fork();
@@ -61,6 +63,12 @@ RunResult run_in(const std::string& exe, const fs::path& dir, Limits limits) {
         close(pipe_fds[0]);
         close(pipe_fds[1]);
         if (chdir(dir.c_str()) != 0) _exit(126);
+        if (!bind.source.empty()) {
+            if (unshare(CLONE_NEWNS) != 0 ||
+                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount(bind.source.c_str(), bind.target.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                _exit(kNoMountNamespace);
+        }
         if (limits.address_space) {
             const rlimit rl{limits.address_space, limits.address_space};
             setrlimit(RLIMIT_AS, &rl);

@@ -40,13 +40,24 @@ struct Limits {
     std::uint64_t file_size = 0;      // bytes; 0 leaves it alone (SIGXFSZ is ignored)
 };
 
+// When set, the tool runs in a mount namespace of its own in which `source` is
+// bind-mounted over `target` (a mount point cannot be renamed over).
+struct BindMount {
+    std::string source;
+    std::string target;
+};
+
+// The exit code of run_in when the mount namespace could not be set up.
+inline constexpr int kNoMountNamespace = 125;
+
 struct RunResult {
     int exit_code = -1;
     std::string out;  // standard output, byte for byte
 };
 
 // Runs `exe` without arguments with `dir` as its working folder.
-RunResult run_in(const std::string& exe, const fs::path& dir, Limits limits = {});
+RunResult run_in(const std::string& exe, const fs::path& dir, Limits limits = {},
+                 const BindMount& bind = {});
 
 // Little-endian packing written for the tests, apart from the tools' own code.
 std::string le32(std::uint32_t v);

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "catalogue.h"
-#include "list_field.h"
-#include "memory_part_lists.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/list_field.h"
+#include "catalogue/memory_part_lists.h"
 #include "temp_folder.h"
 
 namespace cvx {

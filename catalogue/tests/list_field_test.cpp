@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "list_field.h"
+#include "catalogue/list_field.h"
 
 namespace cvx {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "path_resolution.h"
+#include "catalogue/path_resolution.h"
 #include "temp_folder.h"
 
 namespace cvx {

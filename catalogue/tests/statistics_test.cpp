@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "memory_part_lists.h"
-#include "statistics.h"
+#include "catalogue/memory_part_lists.h"
+#include "catalogue/statistics.h"
 
 namespace cvx {
 namespace {

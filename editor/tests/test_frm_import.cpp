@@ -574,6 +574,25 @@ TEST_F(ImportDialogTest, AWriteThatFailsIsReportedAndTheRowsBeforeItStay) {
               (std::vector<std::string>{"Angry", "bored", "f", "normal"}));
 }
 
+TEST_F(ImportDialogTest, ListsThatCannotBeReadAgainAreReportedAndKeptAsTheyWere) {
+    frm_main& w = start();
+    const auto face = list_entries(PartCategory::Face);
+    QFile::remove(path("JacketAc/content.txt"));
+    open();
+    tick_and_type("face", "f");
+    cvx::DialogSeam::set_next_answer(QMessageBox::Ok);
+    cvx::DialogSeam::set_next_answer(QMessageBox::Ok);
+    click("but_import");
+    const auto& messages = cvx::DialogSeam::messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].text, "Skin part has been successfully imported!");
+    EXPECT_TRUE(messages[1].text.contains("JacketAc")) << messages[1].text.toStdString();
+    EXPECT_EQ(messages[1].caption, "Corvatex");
+    EXPECT_TRUE(closed());
+    EXPECT_TRUE(file_bytes("Face/content.txt").endsWith("\r\nf\r\n"));
+    EXPECT_EQ(w.lists().entries(PartCategory::Face), face);
+}
+
 // ---------------------------------------------------------------------------
 // Cancel and "Load skin"
 

@@ -5,7 +5,6 @@
 #include <QFileSystemModel>
 #include <QListView>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 
 #include "catalogue/catalogue.h"
@@ -225,19 +224,33 @@ TEST_F(FileCommandsTest, TheFileDialogMatchesThePatternsIgnoringCase) {
         QFileDialog* dialog = w.file_dialog();
         auto* model = dialog->findChild<QFileSystemModel*>();
         ASSERT_NE(model, nullptr);
-        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
         dialog->setDirectory(path(QStringLiteral("files")));
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-        loaded.wait(2000);
-        QTest::qWait(50);
-        const QModelIndex folder = model->index(path(QStringLiteral("files")));
-        QStringList listed;
-        for (int row = 0; row < model->rowCount(folder); ++row)
-            listed << model->index(row, 0, folder).data().toString();
-        listed.sort();
+        // The model lists the folder in a thread of its own: wait for it.
+        const auto list = [&] {
+            const QModelIndex folder = model->index(path(QStringLiteral("files")));
+            QStringList names;
+            for (int row = 0; row < model->rowCount(folder); ++row)
+                names << model->index(row, 0, folder).data().toString();
+            names.sort();
+            return names;
+        };
+        QTest::qWaitFor([&] { return list() == c.shown; }, 5000);
+        const QStringList listed = list();
         EXPECT_EQ(listed, c.shown);
         EXPECT_EQ(dialog->nameFilters().size(), 1);
+        // Picking the one entry of the file-type box again keeps the patterns.
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        ASSERT_EQ(types->count(), 1);
+        EXPECT_EQ(types->itemText(0), dialog->nameFilters().value(0));
+        const QStringList patterns = model->nameFilters();
+        emit types->activated(0);
+        emit types->textActivated(types->itemText(0));
+        EXPECT_EQ(model->nameFilters(), patterns);
+        QTest::qWait(100);  // the model filters again after a short delay
+        EXPECT_EQ(list(), c.shown);
         dialog->reject();
     }
 }

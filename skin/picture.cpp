@@ -50,30 +50,47 @@ std::string check_bmp(const unsigned char* d, std::size_t n) {
     if (offset > n) return kTruncated;
 
     if (compression == 1 || compression == 2) {  // RLE8, RLE4
+        // Every code must also stay inside the picture: Qt's reader clips a run
+        // that passes the end of a row or a delta that leaves the picture without
+        // failing, and shows a different picture than the data describes.
+        constexpr const char* kOutside = "damaged picture: run-length data outside the picture";
         const bool rle4 = compression == 2;
         std::size_t p = offset;
-        std::int64_t row = 0;
-        while (row < rows) {
+        std::int64_t row = 0, x = 0;
+        for (;;) {
+            if (row >= rows) {
+                // Every row is there: only an end of line or the end of bitmap may follow.
+                if (p + 2 > n || (d[p] == 0 && (d[p + 1] == 0 || d[p + 1] == 1))) return {};
+                return kOutside;
+            }
             if (p + 2 > n) return kTruncated;
             const unsigned first = d[p], second = d[p + 1];
             p += 2;
-            if (first != 0) continue;  // encoded run: count, value
-            if (second == 0) {         // end of line
+            if (first != 0) {  // encoded run: count, value
+                x += first;
+                if (x > width) return kOutside;
+                continue;
+            }
+            if (second == 0) {  // end of line
                 ++row;
+                x = 0;
             } else if (second == 1) {  // end of bitmap
                 return {};
             } else if (second == 2) {  // delta: dx, dy
                 if (p + 2 > n) return kTruncated;
+                x += d[p];
                 row += d[p + 1];
                 p += 2;
+                if (x > width || row >= rows) return kOutside;
             } else {  // absolute run of `second` pixels, padded to a 16-bit boundary
+                x += second;
+                if (x > width) return kOutside;
                 std::size_t bytes = rle4 ? (second + 1) / 2 : second;
                 bytes = (bytes + 1) & ~std::size_t(1);
                 if (p + bytes > n) return kTruncated;
                 p += bytes;
             }
         }
-        return {};
     }
     const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * bits + 31) / 32) * 4;
     if (static_cast<std::uint64_t>(offset) + stride * static_cast<std::uint64_t>(rows) > n)
@@ -104,6 +121,8 @@ std::string check_gif(const unsigned char* d, std::size_t n) {
             if (!skip_sub_blocks()) return kTruncated;
         } else if (block == 0x2C) {  // image descriptor
             if (p + 9 > n) return kTruncated;
+            if (u16le(d + p + 4) == 0 || u16le(d + p + 6) == 0)
+                return "damaged picture: the GIF image has no width or no height";
             const unsigned char packed = d[p + 8];
             p += 9;
             if (packed & 0x80) p += 3u * (2u << (packed & 7));

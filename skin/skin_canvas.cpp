@@ -11,6 +11,7 @@ namespace cvx {
 
 void paint_image(QImage& target, const QImage& picture, int x, int y, RasterOp op) {
     if (picture.isNull() || target.isNull()) return;
+    if (target.format() != QImage::Format_RGB32) target = target.convertToFormat(QImage::Format_RGB32);
     QImage converted;
     const QImage* src = &picture;
     if (picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32) {

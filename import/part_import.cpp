@@ -239,8 +239,8 @@ ImportResult import_selected_parts(const QImage& source, const ImportRows& rows)
         const bool picture_existed = fs::exists(picture, ec);
         if (Status s = save_bmp(cut_part(source, c), picture); !s) return fail(s);
         if (Status s = append_part_name(import_list_file(c), row.name); !s) {
-            // A picture that no list names would only be clutter; one that replaced
-            // an existing picture is already named by the list.
+            // A new picture that no list names would only be clutter, so it goes; a
+            // picture that replaced an older one stays (the old one cannot come back).
             if (!picture_existed) fs::remove(picture, ec);
             return fail(s);
         }

@@ -14,13 +14,9 @@
 #include "frm_Splash.h"
 #include "frm_about.h"
 #include "frm_dbinfo.h"
+#include "frm_import.h"
 #include "ui_frm_main.h"
 #include "window_placement.h"
-
-#if __has_include("frm_import.h")
-#include "frm_import.h"
-#define CVX_HAVE_IMPORT_DIALOG 1
-#endif
 
 namespace {
 
@@ -74,10 +70,8 @@ frm_main::frm_main(QWidget* parent)
             [this] { open_dialog([this] { return new frm_about(*this); }); });
     connect(ui_->img_dbinfo, &cvx::ClickablePicture::clicked, this,
             [this] { open_dialog([this] { return new frm_dbinfo(*this); }); });
-#ifdef CVX_HAVE_IMPORT_DIALOG
     connect(ui_->but_import, &QPushButton::clicked, this,
             [this] { open_dialog([this] { return new frm_import(*this); }); });
-#endif
 
     ui_->com_face->setFocus();
 }

@@ -1,0 +1,48 @@
+// read_list_field over a whole list file. A file holds no entry exactly when it
+// holds nothing but blanks and line ends; no entry ever holds a line end; and the
+// form in which the part import rewrites a list file (list_line_for, one entry per
+// CR LF line) reads back as the same entries.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/list_field.h"
+#include "fuzz_check.h"
+#include "import/part_import.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    std::vector<std::string> fields;
+    const bool any = cvx::read_list_fields(text, fields);
+    FUZZ_CHECK(any == (text.find_first_not_of(" \t\r\n") != std::string_view::npos));
+    FUZZ_CHECK(any == !fields.empty());
+
+    // Field by field, as fill_lists reads it.
+    cvx::ListFieldReader reader(text);
+    std::string field;
+    std::size_t count = 0;
+    if (any) {
+        do {
+            FUZZ_CHECK(reader.read_list_field(field));
+            FUZZ_CHECK(count < fields.size() && field == fields[count]);
+            FUZZ_CHECK(field.find_first_of("\r\n") == std::string::npos);
+            ++count;
+        } while (!reader.at_end());
+    } else {
+        FUZZ_CHECK(!reader.read_list_field(field));
+    }
+    FUZZ_CHECK(count == fields.size());
+
+    std::string rewritten;
+    for (const std::string& entry : fields) rewritten += cvx::list_line_for(entry) + "\r\n";
+    rewritten += "new\r\n";
+    std::vector<std::string> again;
+    FUZZ_CHECK(cvx::read_list_fields(rewritten, again));
+    fields.push_back("new");
+    FUZZ_CHECK(again == fields);
+    return 0;
+}

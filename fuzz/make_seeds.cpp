@@ -1,0 +1,156 @@
+// Writes the seed corpora of the fuzz targets into <folder>/<target>/: small,
+// valid inputs of every kind each target reads, and a few that must fail, so that
+// fuzzing starts from the interesting shapes instead of from nothing.
+//
+//   fuzz_make_seeds fuzz/corpus
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "skin/tests/picture_fixtures.h"
+#include "soundbank/formats.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path g_root;
+
+void seed(const std::string& target, const std::string& name, const std::string& bytes) {
+    const fs::path folder = g_root / target;
+    fs::create_directories(folder);
+    std::ofstream(folder / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string le32(std::uint32_t v) {
+    std::string s;
+    cvx::test::put32(s, v);
+    return s;
+}
+
+std::string sdt(std::initializer_list<cvx::SdtRecord> records) {
+    std::string s;
+    for (const cvx::SdtRecord& r : records) {
+        const cvx::SdtRecordBytes b = cvx::write_sdt_record(r);
+        s.append(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+    return s;
+}
+
+// The bank_extract input: two bytes of index length, the index, the sample file.
+std::string bank(const std::string& index, const std::string& raw) {
+    std::string s;
+    s += static_cast<char>(index.size() & 0xff);
+    s += static_cast<char>(index.size() >> 8);
+    return s + index + raw;
+}
+
+std::string wav(std::uint32_t data_size, std::uint32_t rate, const std::string& sample) {
+    const cvx::WavHeaderBytes h = cvx::write_wav_header(cvx::make_wav_header(static_cast<std::int32_t>(data_size),
+                                                                            static_cast<std::int32_t>(rate)));
+    return std::string(reinterpret_cast<const char*>(h.data()), h.size()) + sample;
+}
+
+std::string listing_header() {
+    std::string s;
+    for (std::string_view line : cvx::kListingHeaderLines) s += std::string(line) + "\r\n";
+    return s;
+}
+
+std::string encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.write(image);
+    return bytes.toStdString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    g_root = argv[1];
+
+    // listing_fields: numbers and entry lines, valid and not.
+    const char* fields[] = {"0", "-1", "+17", "007", "2147483647", "-2147483648", "2147483648",
+                            "$10", "x10", "X10", "0x10", "0X10", "0xFFFFFFFF", "$100000000", "-0x1",
+                            "1 2", "", "+", "0x", "sfx00000.wav\t0\t-1", "a b.wav \t 1\t$ff\textra",
+                            "; comment\t1\t2", "  name\t\t1", "n\t1", "C:\\sounds\\x.wav\t-5\t0X7fffFFFF"};
+    int n = 0;
+    for (const char* f : fields) seed("listing_fields", "seed" + std::to_string(n++), f);
+
+    // listing_file: a chunk size byte and a read size byte, then a listing.
+    const std::string entries = "sfx00000.wav\t0\t-1\r\nsfx00001.wav\t5\t6\r\n";
+    seed("listing_file", "crlf", std::string("\x07\x03", 2) + listing_header() + entries);
+    seed("listing_file", "lf_only", std::string("\x01\x01", 2) + "a.wav\t1\t2\nb.wav\t3\t4\n\n;c\n");
+    seed("listing_file", "ctrl_z", std::string("\x05\x02", 2) + entries + "\x1a" + "late.wav\t1\t1\r\n");
+    seed("listing_file", "no_final_end", std::string("\x40\x20", 2) + "x.wav\t1\t2\r\ny.wav\t3\t4");
+    seed("listing_file", "lone_cr", std::string("\x02\x03", 2) + "a.wav\t1\t2\rtail\r\n\r\r\n  \t \r\n");
+    seed("listing_file", "long_line", std::string("\x03\x07", 2) + std::string(300, 'w') + ".wav\t1\t2\r\n");
+
+    // bank_extract: index and sample file.
+    const std::string raw = "0123456789abcdefghijklmnopqrstuvwxyz";
+    seed("bank_extract", "empty", bank("", ""));
+    seed("bank_extract", "three", bank(sdt({{0, 10, 22050, 0, -1}, {10, 0, 8000, 1, 2}, {5, 20, 11025, -7, 2147483647}}), raw));
+    seed("bank_extract", "past_end", bank(sdt({{0, 4, 8000, 0, 0}, {30, 10, 8000, 0, 0}}), raw));
+    seed("bank_extract", "claims_2gib", bank(sdt({{0, 2147483647, 44100, 0, 0}}), raw));
+    seed("bank_extract", "negative", bank(sdt({{-1, 4, 8000, 0, 0}, {0, -4, 8000, 0, 0}}), raw));
+    seed("bank_extract", "partial_record", bank(sdt({{0, 3, 8000, 1, 1}}) + "1234567", raw));
+    seed("bank_extract", "shared_range", bank(sdt({{2, 8, 8000, 0, 0}, {2, 8, 9000, 0, 0}}), raw));
+
+    // wav_read: a byte choosing how full the bank is, then a WAV file.
+    seed("wav_read", "canonical", "\x00" + wav(8, 22050, "abcdefgh"));
+    seed("wav_read", "header_only", "\x01" + wav(0, 8000, ""));
+    seed("wav_read", "longer_than_data", "\x02" + wav(4, 8000, "abcdefgh"));
+    seed("wav_read", "short_data", "\x00" + wav(100, 8000, "abc"));
+    seed("wav_read", "beyond_31_bits", "\x00" + wav(0x80000000u, 8000, "x"));
+    seed("wav_read", "bank_nearly_full", "\x03" + wav(70001, 8000, "x"));
+    seed("wav_read", "short_header", "\x00" + wav(0, 8000, "").substr(0, 43));
+    {
+        std::string extended = "RIFF" + le32(50) + "WAVEfmt " + le32(18);
+        extended += std::string("\x01\x00\x02\x00", 4) + le32(44100) + le32(176400) + std::string("\x04\x00\x10\x00\x00\x00", 6);
+        extended += "data" + le32(4) + "wxyz";
+        seed("wav_read", "longer_format_chunk", "\x00" + extended);
+    }
+
+    // list_file: list files as people and the import write them.
+    const char* lists[] = {"normal\r\nred\r\n", "normal\r\nred", "red, blue\r\n", "\"red, blue\"\r\n",
+                           "\r\n\r\nred\r\n\r\n", "", "   \t\r\n", "a,,b\r\n", "a,\r\n", "\"unclosed\r\nb\r\n",
+                           "\"\"\r\n", "trailing  \r\n", "lf\nonly\n", "cr\ronly\r", "\xe9t\xe9\r\n",
+                           "\"q\"tail,x\r\n", "  lead\r\n"};
+    n = 0;
+    for (const char* l : lists) seed("list_file", "seed" + std::to_string(n++), l);
+
+    // load_picture: every format, and the shapes that must fail.
+    using namespace cvx::test;
+    const Paletted small = pattern(7, 5, {0x102030, 0xff0000, 0x00ff80, 0xfedcba, 0x000000, 0xffffff});
+    seed("load_picture", "bmp24.bmp", encoded(small.rgb(), "bmp"));
+    seed("load_picture", "bmp8.bmp", bmp8(small));
+    seed("load_picture", "rle8.bmp", bmp_rle(small, false));
+    seed("load_picture", "rle4.bmp", bmp_rle(small, true));
+    seed("load_picture", "gif87a.gif", gif87a(small));
+    seed("load_picture", "jpeg.jpg", encoded(small.rgb(), "jpeg"));
+    seed("load_picture", "truncated_rle8.bmp", bmp_rle(small, false).substr(0, 1100));
+    seed("load_picture", "truncated_gif.gif", gif87a(small).substr(0, 790));
+    {
+        std::string huge = bmp_headers(3000000, 2000000, 24, 0, 0, 0);
+        seed("load_picture", "millions.bmp", huge + "tiny");
+        std::string huge_rle = bmp_headers(40000, 40000, 8, 0, 1, 4) + std::string("\x00\x01", 2);
+        seed("load_picture", "millions_rle.bmp", huge_rle);
+        seed("load_picture", "zero_width.bmp", bmp_headers(0, 5, 24, 0, 0, 0) + "xxxx");
+        std::string no_image = "GIF89a" + std::string("\x05\x00\x05\x00\x00\x00\x00", 7) + ";";
+        seed("load_picture", "gif_no_image.gif", no_image);
+    }
+    return 0;
+}

@@ -71,7 +71,7 @@ TEST_P(NameCheck, RefusesExactlyTheNamesThatWouldNotRoundTrip) {
 INSTANTIATE_TEST_SUITE_P(
     Table, NameCheck,
     ::testing::Values(
-        // accepted, also where the description's reader would be picky
+        // accepted: names the list reader gives back unchanged
         NameCase{"red", nullptr}, NameCase{"dark green", nullptr}, NameCase{"normal", nullptr},
         NameCase{"trailing blank ", nullptr}, NameCase{"a.b", nullptr}, NameCase{"...", nullptr},
         NameCase{"it's", nullptr}, NameCase{"\xC4rger", nullptr},  // Latin-1 byte above 127

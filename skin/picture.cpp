@@ -98,6 +98,57 @@ std::string check_bmp(const unsigned char* d, std::size_t n) {
     return {};
 }
 
+// Qt's GIF reader gives a pixel whose index lies past the colour table a colour of
+// its own instead of failing. Every index that the LZW stream puts out is a literal
+// code read at some point (table entries only repeat earlier output), so walking the
+// codes and checking the literals finds such pixels without building the picture.
+// `image` starts at the LZW minimum code size and holds the image's sub-blocks.
+// A picture without any colour table is not checked (readers use a default one).
+std::string check_gif_indexes(const unsigned char* image, std::size_t n, unsigned colours) {
+    if (colours == 0 || n == 0) return {};
+    const unsigned min_size = image[0];
+    if (min_size < 2 || min_size > 8) return "damaged picture: bad GIF code size";
+    const unsigned clear = 1u << min_size, end = clear + 1;
+    unsigned size = min_size + 1, next = clear + 2;
+    bool have_previous = false;
+    std::uint32_t bits = 0;
+    unsigned bit_count = 0;
+    std::size_t p = 1, block_left = 0;
+    for (;;) {
+        while (bit_count < size) {
+            if (block_left == 0) {
+                if (p >= n || image[p] == 0) return {};  // data ends without an end code
+                block_left = image[p++];
+            }
+            if (p >= n) return {};
+            bits |= static_cast<std::uint32_t>(image[p++]) << bit_count;
+            bit_count += 8;
+            --block_left;
+        }
+        const unsigned code = bits & ((1u << size) - 1);
+        bits >>= size;
+        bit_count -= size;
+        if (code == clear) {
+            size = min_size + 1;
+            next = clear + 2;
+            have_previous = false;
+            continue;
+        }
+        if (code == end) return {};
+        if (code < clear && code >= colours)
+            return "damaged picture: a pixel names a colour past the GIF colour table";
+        if (!have_previous) {
+            have_previous = true;
+            continue;
+        }
+        if (code > next) return "damaged picture: bad GIF code";
+        if (next < 4096) {
+            ++next;
+            if (next == (1u << size) && size < 12) ++size;
+        }
+    }
+}
+
 // Qt's GIF reader hands back a filled-in picture when the data stops in the middle.
 // Walk the block structure up to the end of the first image's data.
 std::string check_gif(const unsigned char* d, std::size_t n) {
@@ -127,9 +178,13 @@ std::string check_gif(const unsigned char* d, std::size_t n) {
             p += 9;
             if (packed & 0x80) p += 3u * (2u << (packed & 7));
             if (p >= n) return kTruncated;
+            const unsigned colours = (packed & 0x80) ? (2u << (packed & 7))
+                                     : (d[10] & 0x80) ? (2u << (d[10] & 7))
+                                                      : 0u;
+            const std::size_t data_start = p;
             ++p;  // LZW minimum code size
             if (!skip_sub_blocks()) return kTruncated;
-            return {};
+            return check_gif_indexes(d + data_start, p - data_start, colours);
         } else if (block == 0x3B) {
             return "damaged picture: the GIF file holds no image";
         } else {
@@ -207,6 +262,20 @@ PictureResult decode_picture(const QByteArray& data) {
     if (!reader.read(&image) || image.isNull()) {
         result.reason = "damaged picture: " + reader.errorString().toStdString();
         return result;
+    }
+    // Qt's BMP reader keeps the palette's own length and paints an index past it
+    // with a colour the file never gave.
+    if (image.format() == QImage::Format_Indexed8) {
+        const int colours = image.colorCount();
+        for (int y = 0; y < image.height(); ++y) {
+            const uchar* row = image.constScanLine(y);
+            for (int x = 0; x < image.width(); ++x) {
+                if (row[x] >= colours) {
+                    result.reason = "damaged picture: a pixel names a colour past the palette";
+                    return result;
+                }
+            }
+        }
     }
     if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
     result.image = std::move(image);

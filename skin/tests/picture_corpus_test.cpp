@@ -312,22 +312,14 @@ TEST(PictureCorpus, EveryBadPictureFailsWithAReasonInBoundedMemory) {
     EXPECT_LT(peak_rss_kib() - before, 256 * 1024);
 }
 
-// Qt's readers take an index past the colour table as a colour of their own
-// instead of failing; refusing such data would need a second decode of every
-// picture. What must hold: such a picture loads the same pixels every time (no
-// memory that the data does not describe shows through) or fails with a reason.
-TEST(PictureCorpus, PaletteIndexPastThePaletteLoadsTheSameEveryTime) {
+// Qt's readers take an index past the colour table as a colour of their own;
+// the loader refuses such pixels with a reason instead.
+TEST(PictureCorpus, PaletteIndexPastThePaletteFailsWithAReason) {
     for (const Bad& c : palette_index_cases()) {
         SCOPED_TRACE(c.name);
-        const PictureResult first = decode(c.bytes);
-        const PictureResult second = decode(c.bytes);
-        ASSERT_EQ(first.ok(), second.ok());
-        if (!first.ok()) {
-            EXPECT_FALSE(first.reason.empty());
-            continue;
-        }
-        EXPECT_EQ(first.image, second.image);
-        EXPECT_EQ(first.image.format(), QImage::Format_RGB32);
+        const PictureResult r = decode(c.bytes);
+        EXPECT_FALSE(r.ok()) << "loaded as " << r.image.width() << " x " << r.image.height();
+        EXPECT_NE(r.reason.find("past the"), std::string::npos) << r.reason;
     }
 }
 

@@ -293,20 +293,31 @@ PictureResult load_picture(const std::string& path) {
     return decode_picture(QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size())));
 }
 
-Status save_bmp(const QImage& image, const std::string& path) {
-    if (image.isNull()) return Status::failure(path, "no picture to write", "write");
+BmpBytes encode_bmp(const QImage& image) {
+    BmpBytes result;
+    if (image.isNull()) {
+        result.reason = "no picture to write";
+        return result;
+    }
     const QImage rgb = image.format() == QImage::Format_RGB32
                            ? image
                            : image.convertToFormat(QImage::Format_RGB32);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
+    QBuffer buffer(&result.bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "bmp");
-    if (!writer.write(rgb))
-        return Status::failure(path, "cannot encode BMP: " + writer.errorString().toStdString(),
-                               "write");
+    if (!writer.write(rgb)) {
+        result.bytes.clear();
+        result.reason = "cannot encode BMP: " + writer.errorString().toStdString();
+    }
+    return result;
+}
+
+Status save_bmp(const QImage& image, const std::string& path) {
+    const BmpBytes bmp = encode_bmp(image);
+    if (!bmp.ok()) return Status::failure(path, bmp.reason, "write");
     std::string reason;
-    if (!write_whole_file(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+    if (!write_whole_file(path,
+                          std::string_view(bmp.bytes.constData(), static_cast<std::size_t>(bmp.bytes.size())),
                           reason))
         return Status::failure(path, reason, "write");
     return Status::success();

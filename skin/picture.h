@@ -29,6 +29,17 @@ PictureResult load_picture(const std::string& path);
 // The same checks and decoding on bytes already in memory.
 PictureResult decode_picture(const QByteArray& data);
 
+struct BmpBytes {
+    QByteArray bytes;    // the whole BMP file on success
+    std::string reason;  // why encoding failed; empty on success
+
+    bool ok() const { return reason.empty(); }
+};
+
+// `image` as the bytes of an uncompressed 24-bit BMP file (what save_bmp writes),
+// for writers that are no file of their own, such as standard output.
+BmpBytes encode_bmp(const QImage& image);
+
 // Writes `image` as an uncompressed 24-bit BMP at `path` exactly as given, whatever
 // its extension, replacing an existing file only once the new one is complete.
 // Fails naming the path and the reason.

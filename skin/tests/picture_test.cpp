@@ -237,6 +237,23 @@ TEST(SaveBmp, PalettedImagesAreWrittenAsRgb) {
     expect_same_pixels(load_picture("p.bmp").image, picture.rgb());
 }
 
+TEST(EncodeBmp, GivesTheBytesThatSaveBmpWrites) {
+    TempFolder dir;
+    const Paletted picture = test::pattern(37, 11, kColours);
+    const BmpBytes bmp = encode_bmp(picture.rgb());
+    ASSERT_TRUE(bmp.ok()) << bmp.reason;
+    ASSERT_TRUE(save_bmp(picture.rgb(), "saved.bmp").ok());
+    EXPECT_EQ(bmp.bytes.toStdString(), read_file("saved.bmp"));
+    const PictureResult back = decode_picture(bmp.bytes);
+    ASSERT_TRUE(back.ok()) << back.reason;
+    expect_same_pixels(back.image, picture.rgb());
+
+    const BmpBytes none = encode_bmp(QImage());
+    EXPECT_FALSE(none.ok());
+    EXPECT_TRUE(none.bytes.isEmpty());
+    EXPECT_EQ(none.reason, "no picture to write");
+}
+
 TEST(CopyRectangle, PlainCopyWithBlackOutsideTheSource) {
     const Paletted picture = test::pattern(20, 10, kColours);
     const QImage source = picture.rgb();

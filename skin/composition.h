@@ -6,6 +6,7 @@
 
 #include "catalogue/part_lists.h"
 #include "catalogue/status.h"
+#include "skin/picture_source.h"
 #include "skin/skin_canvas.h"
 
 namespace cvx {
@@ -20,7 +21,9 @@ namespace cvx {
 // A picture that cannot be read stops everything at that read: the paints before it
 // stay, nothing after it is painted, enable_accessory_lists does not run, and the
 // result names the file and the reason.
-Status draw_part(PartLists& lists, SkinCanvas& canvas, int index);
+// Pictures come from `pictures`; the editor reads each one afresh for every paint.
+Status draw_part(PartLists& lists, SkinCanvas& canvas, int index,
+                 PictureSource& pictures = file_picture_source());
 
 // Enables both accessory lists unless a base list still shows "<loaded skin>".
 // Never disables them.
@@ -29,7 +32,8 @@ void enable_accessory_lists(PartLists& lists);
 // Reads the picture at `path` (taken literally) and sets it as the whole canvas;
 // then the six base lists show "<loaded skin>" and the accessory lists are disabled.
 // A picture that cannot be read changes nothing.
-Status load_skin(PartLists& lists, SkinCanvas& canvas, const std::string& path);
+Status load_skin(PartLists& lists, SkinCanvas& canvas, const std::string& path,
+                 PictureSource& pictures = file_picture_source());
 
 // Writes the canvas as an uncompressed 24-bit BMP at `path` exactly as given.
 Status save_skin(const SkinCanvas& canvas, const std::string& path);
@@ -61,6 +65,7 @@ private:
 // hands, face accessory, jacket accessory), sets each list's current text to entry
 // floor(r * n), then runs draw_part for 0 to 7. A list without entries keeps its
 // text (its value is still drawn). Stops at the first draw_part that fails.
-Status random_skin(PartLists& lists, SkinCanvas& canvas, RandomSource& random);
+Status random_skin(PartLists& lists, SkinCanvas& canvas, RandomSource& random,
+                   PictureSource& pictures = file_picture_source());
 
 }  // namespace cvx

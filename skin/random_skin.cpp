@@ -56,7 +56,8 @@ double TimeSeededRandom::next() {
     return static_cast<double>(result >> 11) * 0x1.0p-53;
 }
 
-Status random_skin(PartLists& lists, SkinCanvas& canvas, RandomSource& random) {
+Status random_skin(PartLists& lists, SkinCanvas& canvas, RandomSource& random,
+                   PictureSource& pictures) {
     for (PartCategory c : kAllCategories) {
         const int n = lists.entry_count(c);
         const double r = random.next();
@@ -67,7 +68,7 @@ Status random_skin(PartLists& lists, SkinCanvas& canvas, RandomSource& random) {
         lists.set_current_text(c, lists.entry(c, i));
     }
     for (int index = 0; index < kCategoryCount; ++index) {
-        if (Status s = draw_part(lists, canvas, index); !s) return s;
+        if (Status s = draw_part(lists, canvas, index, pictures); !s) return s;
     }
     return Status::success();
 }

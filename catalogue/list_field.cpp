@@ -24,6 +24,12 @@ static std::size_t skip_line_end(std::string_view d, std::size_t pos) {
     return pos;
 }
 
+// Moves behind the line end at p, if one is there, counting it.
+void ListFieldReader::skip_line_end_at(std::size_t p) {
+    pos_ = skip_line_end(data_, p);
+    if (pos_ != p) ++line_ends_passed_;
+}
+
 // Skips whole lines that hold only spaces and tabs, starting at a line start.
 void ListFieldReader::skip_blank_lines() {
     for (;;) {
@@ -34,7 +40,7 @@ void ListFieldReader::skip_blank_lines() {
             return;
         }
         if (!is_line_end(data_[p])) return;  // a line with content starts at pos_
-        pos_ = skip_line_end(data_, p);
+        skip_line_end_at(p);
     }
 }
 
@@ -44,6 +50,7 @@ bool ListFieldReader::read_list_field(std::string& field) {
     field.clear();
     if (pos_ == 0) skip_blank_lines();  // blank lines at the start of the file
     if (at_end()) return false;
+    field_line_ = line_ends_passed_ + 1;
 
     const std::size_t n = data_.size();
     std::size_t p = pos_;
@@ -66,7 +73,7 @@ bool ListFieldReader::read_list_field(std::string& field) {
         pos_ = p + 1;  // a further field follows, possibly empty
         return true;
     }
-    pos_ = skip_line_end(data_, p);
+    skip_line_end_at(p);
     skip_blank_lines();
     return true;
 }

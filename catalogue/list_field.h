@@ -41,11 +41,17 @@ public:
     // True once the end of the data has been reached: no further field follows.
     bool at_end() const;
 
+    // The line, counted from 1, on which the field read last begins.
+    int field_line() const { return field_line_; }
+
 private:
     void skip_blank_lines();
+    void skip_line_end_at(std::size_t p);
 
     std::string_view data_;
     std::size_t pos_ = 0;
+    int line_ends_passed_ = 0;
+    int field_line_ = 0;
 };
 
 // All fields of a list file's content, in file order; false when it holds none.

@@ -67,6 +67,39 @@ TEST(ListFieldReader, EndIsReachedRightAfterTheLastField) {
     EXPECT_EQ(field, "");
 }
 
+// The line on which each field begins, counting every kind of line end, the blank
+// lines skipped and the fields that share a line.
+struct LineCase {
+    const char* what;
+    std::string data;
+    std::vector<int> lines;
+};
+
+std::ostream& operator<<(std::ostream& os, const LineCase& c) { return os << c.what; }
+
+class ListFieldLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(ListFieldLines, EachFieldKnowsItsLine) {
+    const LineCase& c = GetParam();
+    ListFieldReader reader(c.data);
+    std::string field;
+    std::vector<int> lines;
+    do {
+        ASSERT_TRUE(reader.read_list_field(field));
+        lines.push_back(reader.field_line());
+    } while (!reader.at_end());
+    EXPECT_EQ(lines, c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListFieldLines,
+    ::testing::Values(LineCase{"CR LF", "a\r\nb\r\nc\r\n", {1, 2, 3}},
+                      LineCase{"LF and lone CR", "a\nb\rc", {1, 2, 3}},
+                      LineCase{"blank lines at the start and between", "\r\n \r\na\r\n\r\n\tb\r\n", {3, 5}},
+                      LineCase{"fields sharing a line", "a, b\r\nc,,d\r\n", {1, 1, 2, 2, 2}},
+                      LineCase{"comma before a line end", "a,\r\nb", {1, 1, 2}},
+                      LineCase{"quoted field with a comma", "\"a, b\"\r\nc", {1, 2}}));
+
 // What the part import writes (each name, then CR LF) reads back byte for byte, for
 // every name that does not start with a blank, quote or contain a comma or line end.
 TEST(ListFieldReader, NamesWrittenOnePerLineRoundTrip) {

@@ -194,6 +194,8 @@ ImportResult import_selected_parts(const QImage& source, const ImportRows& rows)
         const std::string row_text = std::string("Row \"") + import_row_caption(c) + "\": ";
         auto refuse = [&](const std::string& why) {
             result.outcome = ImportResult::Outcome::Refused;
+            result.refused_category = c;
+            result.refused_reason = why;
             result.message = row_text + why + "\nNothing has been imported.";
             return result;
         };

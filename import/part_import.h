@@ -100,6 +100,10 @@ struct ImportResult {
     Outcome outcome = Outcome::Done;
     int imported = 0;     // rows whose picture was written and name listed
     std::string message;  // the text for the message box
+    // When Refused: the row whose check failed, and why (the message without the
+    // row's caption and without the closing line).
+    PartCategory refused_category = PartCategory::Face;
+    std::string refused_reason;
 };
 
 // Checks every ticked row with a name, then imports them in table order: cuts the

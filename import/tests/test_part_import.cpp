@@ -283,6 +283,9 @@ TEST_P(RefusedName, InTheLastRowWritesNothingAtAll) {
     EXPECT_EQ(r.imported, 0);
     EXPECT_EQ(r.message.rfind("Row \"Hands\": the name \"", 0), 0u) << r.message;
     EXPECT_NE(r.message.find("Nothing has been imported."), std::string::npos);
+    EXPECT_EQ(r.refused_category, PartCategory::Hands);
+    EXPECT_EQ(r.refused_reason.rfind("the name \"", 0), 0u) << r.refused_reason;
+    EXPECT_EQ(r.message.find(r.refused_reason), std::string("Row \"Hands\": ").size());
     EXPECT_EQ(cat.snapshot(), before);
 }
 

@@ -623,6 +623,7 @@ def jacket_accessories():
             frame = x in (24, 25, 38, 39) or y in (102, 103, 114, 115)
             if frame or x == 31:
                 acc.set(x, y, ix(LIGHT, 0.45 + 0.2 * ((x + y) % 2)))
+                alpha.set(x, y, 0)  # the buckle stands out of the belt: opaque there too
     result.append(("belt", acc, alpha))
     # badge: a gold star on the left chest.
     acc, alpha = blank()

@@ -1,0 +1,113 @@
+// batch: one skin per row of a CSV recipe file. A bad row is reported with its line
+// and the reason; the other rows are still made.
+
+#include <iostream>
+#include <unistd.h>
+#include <unordered_map>
+
+#include "catalogue/path_resolution.h"
+#include "progress_bar.h"
+#include "recipe_table.h"
+#include "skin/cached_picture_source.h"
+#include "skin_output.h"
+#include "subcommands.h"
+
+namespace cvx::cli {
+
+namespace {
+
+struct PlannedRow {
+    int line = 0;
+    RecipeRow row;
+};
+
+// A base skin named in the recipe, found from the folder that holds the recipe.
+std::string base_path(const std::string& recipe_path, const std::string& base) {
+    if (base.empty() || base.front() == '/') return base;
+    const std::size_t slash = recipe_path.rfind('/');
+    return slash == std::string::npos ? base : recipe_path.substr(0, slash + 1) + base;
+}
+
+}  // namespace
+
+int run_batch(const Arguments& arguments) {
+    SubcommandParser parser(
+        "batch", "RECIPE --out-dir DIR",
+        "Composes one skin per row of RECIPE, a CSV file whose header row names its columns "
+        "among output, base, face, face_accessory, jacket, jacket_accessory, pants, pocket, "
+        "shoes and hands (output is required). Each row follows the rules of compose; an empty "
+        "cell is the option not given. A base is found from the recipe's folder; outputs are "
+        "file names in DIR. A bad row is reported with its line and the others are still made.");
+    parser.add_positional("RECIPE", "The recipe file (CSV).");
+    parser.add_value_option({"out-dir"}, "Write the skins into this folder (made when missing).", "DIR");
+    if (auto exit = parser.parse(arguments, 1)) return *exit;
+    if (!parser.is_set("out-dir") || parser.value("out-dir").empty())
+        return parser.usage_error("missing --out-dir DIR");
+    const std::string recipe_given = parser.positional(0);
+    const std::string recipe_path = parser.path_argument(recipe_given);
+    const std::string out_dir = parser.path_argument(parser.value("out-dir"));
+    auto at_line = [&](int line) { return recipe_given + ":" + std::to_string(line) + ": "; };
+
+    std::string data, reason;
+    if (!read_whole_file(recipe_path, data, reason))
+        return parser.failure("Cannot read \"" + recipe_given + "\": " + reason);
+    CsvReader reader(data);
+    CsvRecord record;
+    std::string problem;
+    bool have_header = false;
+    while (reader.next(record, problem))
+        if (!record.blank() || !problem.empty()) {
+            have_header = true;
+            break;
+        }
+    if (!have_header) return parser.failure(at_line(1) + "the recipe has no header row");
+    RecipeColumns columns;
+    if (problem.empty()) problem = read_recipe_header(record, columns);
+    if (!problem.empty()) return parser.failure(at_line(record.line) + problem);
+
+    std::vector<PlannedRow> rows;
+    std::unordered_map<std::string, int> line_of_output;
+    while (reader.next(record, problem)) {
+        if (record.blank() && problem.empty()) continue;
+        PlannedRow planned{record.line, read_recipe_row(record, columns)};
+        if (!problem.empty()) planned.row.problem = problem;
+        if (planned.row.problem.empty()) {
+            const auto [it, added] = line_of_output.emplace(planned.row.output, record.line);
+            if (!added)
+                planned.row.problem = "the output \"" + planned.row.output + "\" is made by line " +
+                                      std::to_string(it->second) + " already";
+        }
+        planned.row.recipe.base = base_path(recipe_path, planned.row.recipe.base);
+        rows.push_back(std::move(planned));
+    }
+
+    if (auto exit = parser.enter_catalogue()) return *exit;
+    PartCatalogue catalogue;
+    if (Status s = catalogue.load(); !s) return parser.failure(s.message());
+    if (std::string failed = make_output_folder(out_dir, parser.value("out-dir")); !failed.empty())
+        return parser.failure(failed);
+
+    CachedPictureSource pictures;
+    SkinCanvas canvas;
+    ProgressBar progress(std::cerr, static_cast<int>(rows.size()), ::isatty(STDERR_FILENO) == 1);
+    int failed = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const PlannedRow& planned = rows[i];
+        std::string failure = planned.row.problem;
+        if (failure.empty())
+            failure = compose_recipe(planned.row.recipe, catalogue, pictures, canvas, Spelling::Column);
+        if (failure.empty()) failure = write_skin(canvas, out_dir + "/" + planned.row.output);
+        if (!failure.empty()) {
+            ++failed;
+            progress.message(std::string(kProgramName) + ": batch: " + at_line(planned.line) + failure);
+        }
+        progress.update(static_cast<int>(i + 1));
+    }
+    progress.finish();
+    if (failed > 0)
+        return parser.failure(std::to_string(failed) + " of " + std::to_string(rows.size()) +
+                              (rows.size() == 1 ? " row was" : " rows were") + " not made");
+    return kExitSuccess;
+}
+
+}  // namespace cvx::cli

@@ -1,0 +1,251 @@
+#include "catalogue_check.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <system_error>
+#include <unordered_map>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/list_field.h"
+#include "catalogue/path_resolution.h"
+#include "import/part_import.h"
+#include "skin/part_region.h"
+#include "skin/picture.h"
+
+namespace cvx::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr QRgb kRgb = 0xffffffu;
+constexpr QRgb kWhite = 0xffffffu;
+
+std::string folded(std::string name) {
+    for (char& ch : name)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    return name;
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string at(int x, int y) { return std::to_string(x) + ", " + std::to_string(y); }
+
+std::string pixels(long count) { return std::to_string(count) + (count == 1 ? " pixel" : " pixels"); }
+
+// Pixels that are neither black nor white, and the first of them.
+struct PixelCount {
+    long count = 0;
+    int first_x = 0, first_y = 0;
+
+    void add(int x, int y) {
+        if (count++ == 0) {
+            first_x = x;
+            first_y = y;
+        }
+    }
+    std::string first() const { return " (the first at " + at(first_x, first_y) + ")"; }
+};
+
+// Checks one category's list file and pictures.
+class CategoryCheck {
+public:
+    CategoryCheck(PartCategory c, std::vector<Finding>& findings) : c_(c), findings_(findings) {}
+
+    void run() {
+        const bool read = check_list();
+        std::stable_sort(list_findings_.begin(), list_findings_.end(),
+                         [](const Finding& a, const Finding& b) { return a.line < b.line; });
+        findings_.insert(findings_.end(), list_findings_.begin(), list_findings_.end());
+        if (read) note_unlisted_pictures();
+    }
+
+private:
+    // The list file and every entry of it; false when the list file names no part.
+    bool check_list() {
+        const fs::path list = resolve_path(list_file_path(c_));
+        list_ = list.generic_string();
+        std::string data, reason;
+        if (!read_whole_file(list, data, reason)) {
+            add(0, Severity::Error, "cannot read the list file: " + reason);
+            return false;
+        }
+        check_line_ends(data);
+        ListFieldReader reader(data);
+        std::string name;
+        if (!reader.read_list_field(name)) {
+            add(0, Severity::Error, "the list file names no part (the editor cannot start with it)");
+            return false;
+        }
+        for (;;) {
+            check_entry(name, reader.field_line());
+            if (reader.at_end()) return true;
+            reader.read_list_field(name);
+        }
+    }
+
+    void add(int line, Severity severity, const std::string& message) {
+        list_findings_.push_back({list_, line, severity, message});
+    }
+
+    void check_line_ends(const std::string& data) {
+        int line = 1, first_bad = 0, bad = 0;
+        std::string what;
+        auto bad_line = [&](const char* how) {
+            if (bad++ == 0) {
+                first_bad = line;
+                what = how;
+            }
+        };
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            if (data[i] == '\r') {
+                if (i + 1 < data.size() && data[i + 1] == '\n')
+                    ++i;
+                else
+                    bad_line("the line ends in CR alone, not CR LF");
+                ++line;
+            } else if (data[i] == '\n') {
+                bad_line("the line ends in LF, not CR LF");
+                ++line;
+            }
+        }
+        if (!data.empty() && data.back() != '\n' && data.back() != '\r')
+            bad_line("the last line has no line end (CR LF)");
+        if (bad == 0) return;
+        if (bad > 1) what += "; " + std::to_string(bad - 1) + " more lines do not end in CR LF either";
+        add(first_bad, Severity::Note, what);
+    }
+
+    void check_entry(const std::string& name, int line) {
+        if (name.empty()) {
+            add(line, Severity::Error,
+                "an empty name (two commas in a row, or a comma at the end of the line)");
+            return;
+        }
+        const fs::path folder = resolve_path(category_info(c_).folder);
+        if (std::string why = check_part_name(name, folder.string()); !why.empty())
+            add(line, Severity::Error, quoted(name) + ": the part import would refuse this name: " + why);
+
+        const auto [first, added] = seen_.emplace(folded(name), std::make_pair(line, name));
+        if (!added) {
+            const auto& [first_line, first_name] = first->second;
+            add(line, Severity::Warning,
+                quoted(name) + " is listed twice (first on line " + std::to_string(first_line) +
+                    (first_name == name ? ")" : " as " + quoted(first_name) + ")"));
+            return;
+        }
+
+        const std::string part_path = resolve_path(part_picture_path(c_, name)).generic_string();
+        const PictureResult part = read_named(part_path);
+        if (!part.ok())
+            add(line, Severity::Error,
+                quoted(name) + ": cannot read its picture " + quoted(part_path) + ": " + part.reason);
+        else
+            check_size(name, line, "picture", part_path, part.image);
+        if (!is_accessory(c_)) return;
+
+        const std::string alpha_path = resolve_path(alpha_picture_path(c_, name)).generic_string();
+        const PictureResult alpha = read_named(alpha_path);
+        if (!alpha.ok()) {
+            add(line, Severity::Error,
+                quoted(name) + ": the accessory has no usable alpha picture: cannot read " +
+                    quoted(alpha_path) + ": " + alpha.reason);
+            return;
+        }
+        check_size(name, line, "alpha picture", alpha_path, alpha.image);
+        PixelCount grey;
+        for (int y = 0; y < alpha.image.height(); ++y)
+            for (int x = 0; x < alpha.image.width(); ++x) {
+                const QRgb p = alpha.image.pixel(x, y) & kRgb;
+                if (p != 0 && p != kWhite) grey.add(x, y);
+            }
+        if (grey.count > 0)
+            add(line, Severity::Warning,
+                quoted(name) + ": the alpha picture " + quoted(alpha_path) + " has " + pixels(grey.count) +
+                    " neither black nor white" + grey.first());
+        if (!part.ok()) return;
+        PixelCount dark;
+        const int width = std::min(part.image.width(), alpha.image.width());
+        const int height = std::min(part.image.height(), alpha.image.height());
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if ((alpha.image.pixel(x, y) & kRgb) == kWhite && (part.image.pixel(x, y) & kRgb) != kWhite)
+                    dark.add(x, y);
+        if (dark.count > 0)
+            add(line, Severity::Warning,
+                quoted(name) + ": the picture " + quoted(part_path) + " is not white at " + pixels(dark.count) +
+                    " where its alpha picture is white" + dark.first() +
+                    "; there the accessory darkens the part below");
+    }
+
+    // Reads a picture the catalogue names and remembers that it is named.
+    PictureResult read_named(const std::string& path) {
+        named_.insert(path);
+        return load_picture(path);
+    }
+
+    void check_size(const std::string& name, int line, const char* what, const std::string& path,
+                    const QImage& image) {
+        const PartRegion& region = part_region(c_);
+        if (image.width() == region.part_width && image.height() == region.part_height) return;
+        add(line, Severity::Warning,
+            quoted(name) + ": the " + what + " " + quoted(path) + " is " + std::to_string(image.width()) +
+                " x " + std::to_string(image.height()) + " pixels; " + category_info(c_).folder +
+                " parts are " + std::to_string(region.part_width) + " x " +
+                std::to_string(region.part_height));
+    }
+
+    // A picture in the category folder that no entry names (a part picture or, for
+    // accessories, an alpha picture).
+    void note_unlisted_pictures() {
+        const std::string list_file_name = fs::path(list_).filename().string();
+        const fs::path folder = resolve_path(category_info(c_).folder);
+        std::set<std::string> unlisted;
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string file = it->path().filename().string();
+            if (file == list_file_name || !it->is_regular_file(ec)) continue;
+            const std::string path = (folder / file).generic_string();
+            if (!named_.count(path) && is_picture(file, path)) unlisted.insert(path);
+        }
+        for (const std::string& path : unlisted)
+            findings_.push_back({path, 0, Severity::Note, "no list entry names this picture"});
+    }
+
+    static bool is_picture(const std::string& file, const std::string& path) {
+        if (file.size() >= 4 && folded(file.substr(file.size() - 4)) == ".gif") return true;
+        QImageReader reader(QFile::decodeName(path.c_str()));
+        reader.setDecideFormatFromContent(true);
+        const QByteArray format = reader.format();
+        return format == "bmp" || format == "gif" || format == "jpeg";
+    }
+
+    PartCategory c_;
+    std::vector<Finding>& findings_;
+    std::vector<Finding> list_findings_;
+    std::string list_;
+    std::unordered_map<std::string, std::pair<int, std::string>> seen_;  // folded name -> first
+    std::set<std::string> named_;
+};
+
+}  // namespace
+
+const char* severity_name(Severity severity) {
+    switch (severity) {
+        case Severity::Error: return "error";
+        case Severity::Warning: return "warning";
+        case Severity::Note: return "note";
+    }
+    return "error";
+}
+
+std::vector<Finding> check_catalogue() {
+    std::vector<Finding> findings;
+    for (PartCategory c : kAllCategories) CategoryCheck(c, findings).run();
+    return findings;
+}
+
+}  // namespace cvx::cli

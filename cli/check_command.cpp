@@ -1,0 +1,48 @@
+// check: findings about a catalogue, one a line: <path>:<line>: <severity>: <message>.
+
+#include <iostream>
+
+#include "catalogue_check.h"
+#include "json_text.h"
+#include "subcommands.h"
+
+namespace cvx::cli {
+
+int run_check(const Arguments& arguments) {
+    SubcommandParser parser(
+        "check", "[--json]",
+        "Checks a catalogue before it is published and prints one line per finding, "
+        "<path>:<line>: <severity>: <message>, with the path relative to the catalogue and "
+        "line 0 for a file as a whole. Errors: a missing, unreadable or empty list file; a "
+        "picture that is missing, unreadable, damaged or cut short; an accessory without its "
+        "alpha picture; a name the part import would refuse. Warnings: a picture of another "
+        "size than its category's parts; an accessory not white where its alpha picture is "
+        "white; an alpha picture with colours other than black and white; a name listed twice. "
+        "Notes: a picture no list names; a list file whose lines do not end in CR LF. "
+        "Exits with 1 when there is an error, else 0.");
+    parser.add_flag({"json"}, "Print the findings as one JSON array of objects with path, line, "
+                              "severity and message.");
+    if (auto exit = parser.parse(arguments, 0)) return *exit;
+    if (auto exit = parser.enter_catalogue()) return *exit;
+
+    const std::vector<Finding> findings = check_catalogue();
+    bool error = false;
+    if (parser.is_set("json")) {
+        std::cout << '[';
+        for (std::size_t i = 0; i < findings.size(); ++i) {
+            const Finding& f = findings[i];
+            std::cout << (i == 0 ? "\n  " : ",\n  ") << "{\"path\": " << json_string(f.path)
+                      << ", \"line\": " << f.line << ", \"severity\": \"" << severity_name(f.severity)
+                      << "\", \"message\": " << json_string(f.message) << '}';
+        }
+        std::cout << (findings.empty() ? "]\n" : "\n]\n");
+    } else {
+        for (const Finding& f : findings)
+            std::cout << f.path << ':' << f.line << ": " << severity_name(f.severity) << ": " << f.message << '\n';
+    }
+    for (const Finding& f : findings) error = error || f.severity == Severity::Error;
+    if (!std::cout.flush()) return parser.failure("Cannot write to standard output");
+    return error ? kExitFailure : kExitSuccess;
+}
+
+}  // namespace cvx::cli

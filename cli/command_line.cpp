@@ -1,0 +1,157 @@
+#include "command_line.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <iostream>
+
+#include <unistd.h>
+
+#include "catalogue/path_resolution.h"
+
+namespace cvx::cli {
+
+void report(const std::string& subcommand, const std::string& message) {
+    std::cerr << kProgramName << ": " << subcommand << ": " << message << '\n';
+}
+
+namespace {
+
+// `text` with its lines broken at spaces to fit 79 columns (the help is printed
+// as it is, and Qt breaks only the options' descriptions).
+std::string wrapped(const std::string& text) {
+    constexpr std::size_t kColumns = 79;
+    std::string out;
+    std::size_t column = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (text[pos] == '\n') {
+            out += '\n';
+            column = 0;
+            ++pos;
+            continue;
+        }
+        std::size_t end = text.find_first_of(" \n", pos);
+        if (end == std::string::npos) end = text.size();
+        const std::size_t length = end - pos;
+        if (column > 0 && column + 1 + length > kColumns) {
+            out += '\n';
+            column = 0;
+        } else if (column > 0) {
+            out += ' ';
+            ++column;
+        }
+        out += text.substr(pos, length);
+        column += length;
+        pos = end < text.size() && text[end] == ' ' ? end + 1 : end;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string bytes_of(const QString& latin1) { return latin1.toLatin1().toStdString(); }
+
+QString latin1_of(const std::string& bytes) {
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+SubcommandParser::SubcommandParser(std::string name, const std::string& synopsis,
+                                   const std::string& description)
+    : name_(std::move(name)),
+      usage_line_(std::string("Usage: ") + kProgramName + " " + name_ + " " + synopsis) {
+    parser_.setApplicationDescription(latin1_of(wrapped(description)));
+    parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    parser_.addOption(QCommandLineOption({"h", "help"}, "Show this help and exit."));
+    add_value_option({"C", "catalogue"},
+                     "The catalogue folder (default: the current folder). Files named on the "
+                     "command line are still found from the current folder.",
+                     "DIR");
+}
+
+void SubcommandParser::add_value_option(const QStringList& names, const std::string& description,
+                                        const std::string& value_name) {
+    parser_.addOption(QCommandLineOption(names, latin1_of(description), latin1_of(value_name)));
+}
+
+void SubcommandParser::add_flag(const QStringList& names, const std::string& description) {
+    parser_.addOption(QCommandLineOption(names, latin1_of(description)));
+}
+
+void SubcommandParser::add_positional(const std::string& name, const std::string& description) {
+    parser_.addPositionalArgument(latin1_of(name), latin1_of(description));
+    positional_names_.push_back(name);
+}
+
+std::optional<int> SubcommandParser::parse(const Arguments& arguments, int positionals) {
+    // The parser skips its first argument as the program's name.
+    QStringList list{QString::fromLatin1(kProgramName)};
+    for (std::size_t i = 1; i < arguments.size(); ++i) list << latin1_of(arguments[i]);
+    if (!parser_.parse(list)) return usage_error(bytes_of(parser_.errorText()));
+    if (parser_.isSet("help")) {
+        // Qt's first line names the program as started; ours names the subcommand.
+        const std::string help = bytes_of(parser_.helpText());
+        std::cout << usage_line_ << help.substr(help.find('\n')) << std::flush;
+        return kExitSuccess;
+    }
+    const qsizetype given = parser_.positionalArguments().size();
+    if (given > positionals)
+        return usage_error("unexpected argument \"" +
+                           bytes_of(parser_.positionalArguments().at(positionals)) + "\"");
+    if (given < positionals) return usage_error("missing argument " + positional_names_.at(given));
+    return std::nullopt;
+}
+
+std::string SubcommandParser::value(const QString& name) const { return bytes_of(parser_.value(name)); }
+
+std::string SubcommandParser::positional(int index) const {
+    return bytes_of(parser_.positionalArguments().at(index));
+}
+
+int SubcommandParser::usage_error(const std::string& message) const {
+    report(name_, message);
+    std::cerr << usage_line_ << "\nTry '" << kProgramName << " " << name_ << " --help'.\n";
+    return kExitUsage;
+}
+
+int SubcommandParser::failure(const std::string& message) const {
+    report(name_, message);
+    return kExitFailure;
+}
+
+std::string SubcommandParser::path_argument(const std::string& given) const {
+    return is_set("catalogue") ? absolute_path(given) : given;
+}
+
+std::optional<int> SubcommandParser::enter_catalogue() const {
+    if (!is_set("catalogue")) return std::nullopt;
+    const std::string folder = value("catalogue");
+    if (::chdir(folder.c_str()) != 0) {
+        const int error = errno;
+        std::string reason = error == ENOENT    ? "folder not found"
+                             : error == ENOTDIR ? "not a folder"
+                                                : open_failure_reason(folder, error);
+        return failure("Cannot use the catalogue folder \"" + folder + "\": " + reason);
+    }
+    return std::nullopt;
+}
+
+const std::string& start_folder() {
+    static const std::string folder = [] {
+        std::string cwd(4096, '\0');
+        while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+            if (errno != ERANGE) return std::string();
+            cwd.resize(cwd.size() * 2);
+        }
+        cwd.resize(std::char_traits<char>::length(cwd.c_str()));
+        return cwd;
+    }();
+    return folder;
+}
+
+std::string absolute_path(const std::string& path) {
+    const std::string& start = start_folder();
+    if (start.empty() || (!path.empty() && path.front() == '/')) return path;
+    return start == "/" ? "/" + path : start + "/" + path;
+}
+
+}  // namespace cvx::cli

@@ -1,0 +1,90 @@
+#pragma once
+// What every subcommand of corvatex-cli shares: the exit codes, parsing its
+// arguments with QCommandLineParser (--help, -C/--catalogue, usage errors), paths
+// given on the command line, entering the catalogue folder, and messages.
+//
+// Arguments are bytes: part names and file names reach the catalogue exactly as
+// typed, whatever their encoding. They are carried through the parser as Latin-1
+// text (one character per byte), which gives every byte back unchanged.
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cvx::cli {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;  // something failed, or check found an error
+inline constexpr int kExitUsage = 2;    // unknown option, missing or bad argument
+
+inline constexpr const char* kProgramName = "corvatex-cli";
+
+// The command line as bytes, one entry per argument: argv[1] (the subcommand)
+// first, then the subcommand's own arguments.
+using Arguments = std::vector<std::string>;
+
+// "corvatex-cli: compose: <message>" on standard error.
+void report(const std::string& subcommand, const std::string& message);
+
+class SubcommandParser {
+public:
+    // `synopsis` follows "Usage: corvatex-cli <name> " in the help text.
+    SubcommandParser(std::string name, const std::string& synopsis, const std::string& description);
+
+    // An option with a value; names as for QCommandLineOption ("o", "output").
+    void add_value_option(const QStringList& names, const std::string& description,
+                          const std::string& value_name);
+    void add_flag(const QStringList& names, const std::string& description);
+    void add_positional(const std::string& name, const std::string& description);
+
+    // Parses the arguments behind the subcommand. Returns an exit code when the run
+    // ends here: --help (help on standard output, 0) or a usage error (2, reported).
+    // Checks that exactly `positionals` positional arguments are given.
+    std::optional<int> parse(const Arguments& arguments, int positionals);
+
+    bool is_set(const QString& name) const { return parser_.isSet(name); }
+    // The value of an option as the bytes given.
+    std::string value(const QString& name) const;
+    std::string positional(int index) const;
+
+    // Reports a usage error (with the hint to --help) and returns 2.
+    int usage_error(const std::string& message) const;
+    // Reports a failure and returns 1.
+    int failure(const std::string& message) const;
+
+    // A file named on the command line, as the program opens it once the catalogue
+    // folder was entered: unchanged without -C, else made absolute (absolute_path),
+    // so that it still names the file the user meant.
+    std::string path_argument(const std::string& given) const;
+
+    // Changes into the catalogue folder of -C (without -C the current folder is the
+    // catalogue). Call it after every path of the command line went through
+    // path_argument. Returns an exit code when the folder cannot be entered.
+    std::optional<int> enter_catalogue() const;
+
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+    std::string usage_line_;
+    std::vector<std::string> positional_names_;
+    QCommandLineParser parser_;
+};
+
+// The folder the program was started in; main() asks for it first, before any
+// subcommand enters its catalogue folder. Empty when it cannot be told.
+const std::string& start_folder();
+
+// A path given on the command line, made independent of the working folder (the
+// catalogue folder is entered later): relative paths are joined to the folder the
+// program was started in, byte for byte; absolute ones stay as they are.
+std::string absolute_path(const std::string& path);
+
+// Text from Latin-1 QStrings back to bytes and the other way.
+std::string bytes_of(const QString& latin1);
+QString latin1_of(const std::string& bytes);
+
+}  // namespace cvx::cli

@@ -1,0 +1,55 @@
+// compose: one skin from part names, on the built-in default skin or on a base skin.
+
+#include "catalogue/catalogue.h"
+#include "skin/cached_picture_source.h"
+#include "skin_output.h"
+#include "skin_recipe.h"
+#include "subcommands.h"
+
+namespace cvx::cli {
+
+int run_compose(const Arguments& arguments) {
+    SubcommandParser parser(
+        "compose", "[--base SKIN] [--face N] [--face-accessory N] ... -o OUT",
+        "Composes one skin from catalogue parts and writes it as a 24-bit BMP file.\n"
+        "Without --base the lists start from the editor's start-up texts, each given name "
+        "replaces its list's text, and every category is composed on the built-in default "
+        "skin, as \"Generate random\" composes its picks. With --base only the given "
+        "categories are painted over the base skin; an accessory then needs its base part.");
+    parser.add_value_option({"base"}, "Start from this skin (BMP, RLE, GIF or JPEG).", "SKIN");
+    for (const PartOption& option : kPartOptions)
+        parser.add_value_option({option.option},
+                                std::string("The ") + category_info(option.category).folder +
+                                    " part: an entry of its list.",
+                                "N");
+    parser.add_value_option({"o", "output"}, "Write the skin here (\"-\": standard output).", "OUT");
+    if (auto exit = parser.parse(arguments, 0)) return *exit;
+    if (!parser.is_set("output")) return parser.usage_error("missing -o OUT");
+
+    SkinRecipe recipe;
+    if (parser.is_set("base")) {
+        recipe.base = parser.value("base");
+        if (recipe.base.empty()) return parser.usage_error("--base needs a file name");
+        recipe.base = parser.path_argument(recipe.base);
+    }
+    for (const PartOption& option : kPartOptions)
+        if (parser.is_set(option.option)) recipe.parts[static_cast<int>(option.category)] = parser.value(option.option);
+    if (std::string problem = recipe_usage_problem(recipe, Spelling::Option); !problem.empty())
+        return parser.usage_error(problem);
+    std::string output = parser.value("output");
+    if (output.empty()) return parser.usage_error("-o needs a file name, or \"-\" for standard output");
+    if (output != "-") output = parser.path_argument(output);
+
+    if (auto exit = parser.enter_catalogue()) return *exit;
+    PartCatalogue catalogue;
+    if (Status s = catalogue.load(); !s) return parser.failure(s.message());
+    CachedPictureSource pictures;
+    SkinCanvas canvas;
+    if (std::string failed = compose_recipe(recipe, catalogue, pictures, canvas, Spelling::Option);
+        !failed.empty())
+        return parser.failure(failed);
+    if (std::string failed = write_skin(canvas, output); !failed.empty()) return parser.failure(failed);
+    return kExitSuccess;
+}
+
+}  // namespace cvx::cli

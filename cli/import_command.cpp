@@ -1,0 +1,72 @@
+// import: cuts the named parts out of a skin into the catalogue, as the import
+// dialog does, with the same checks on every name before anything is written.
+
+#include "import/part_import.h"
+#include "skin/picture.h"
+#include "subcommands.h"
+
+namespace cvx::cli {
+
+namespace {
+
+// The option of each import row: the row's caption in lower case.
+std::string import_option(PartCategory c) {
+    std::string option = import_row_caption(c);
+    for (char& ch : option) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+    return option;
+}
+
+}  // namespace
+
+int run_import(const Arguments& arguments) {
+    SubcommandParser parser(
+        "import", "SKIN [--face N] [--jacket N] [--pants N] [--pocket N] [--shoes N] [--hands N]",
+        "Cuts the named parts out of SKIN (BMP, RLE, GIF or JPEG) into the catalogue, as the "
+        "editor's import dialog does: each part from its fixed place, written as a 24-bit BMP "
+        "named <N>.gif into its category folder, and N added as the last line of the folder's "
+        "content.txt. Every name is checked before anything is written; a refused name writes "
+        "nothing.");
+    parser.add_positional("SKIN", "The skin to cut the parts from.");
+    for (PartCategory c : kImportCategories)
+        parser.add_value_option({QString::fromStdString(import_option(c))},
+                                std::string("Import the ") + import_row_caption(c) + " part under the name N.",
+                                "N");
+    if (auto exit = parser.parse(arguments, 1)) return *exit;
+
+    ImportRows rows;
+    bool any = false;
+    for (int i = 0; i < kImportRowCount; ++i) {
+        const PartCategory c = kImportCategories[i];
+        const QString option = QString::fromStdString(import_option(c));
+        if (!parser.is_set(option)) continue;
+        rows[i] = ImportRow{true, parser.value(option)};
+        any = true;
+        // The dialog passes over a row without a name; here a name was asked for.
+        if (rows[i].name.empty())
+            return parser.failure(std::string(import_row_caption(c)) +
+                                  ": the name is empty. Nothing has been imported.");
+    }
+    if (!any) return parser.usage_error("name at least one part to import (--face N, --jacket N, ...)");
+    const std::string skin = parser.path_argument(parser.positional(0));
+
+    const PictureResult source = load_picture(skin);
+    if (!source.ok()) return parser.failure("Cannot read \"" + parser.positional(0) + "\": " + source.reason);
+    if (auto exit = parser.enter_catalogue()) return *exit;
+
+    const ImportResult result = import_selected_parts(source.image, rows);
+    switch (result.outcome) {
+        case ImportResult::Outcome::Done:
+            return kExitSuccess;
+        case ImportResult::Outcome::Refused:
+            return parser.failure(std::string(import_row_caption(result.refused_category)) + ": " +
+                                  result.refused_reason + " Nothing has been imported.");
+        case ImportResult::Outcome::WriteFailed:
+            break;
+    }
+    std::string message = result.message;
+    for (char& ch : message)
+        if (ch == '\n') ch = ' ';
+    return parser.failure(message);
+}
+
+}  // namespace cvx::cli

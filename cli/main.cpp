@@ -1,0 +1,75 @@
+// corvatex-cli: the skin editor's work without a window. Composes, batches, draws
+// random skins, imports parts, counts and checks a catalogue from the command line.
+// Needs no display: Qt Core and Gui only (no application object that would want
+// a window system).
+
+#include <QCoreApplication>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "command_line.h"
+#include "subcommands.h"
+
+namespace {
+
+using namespace cvx::cli;
+
+struct Subcommand {
+    const char* name;
+    int (*run)(const Arguments&);
+    const char* summary;
+};
+
+constexpr Subcommand kSubcommands[] = {
+    {"compose", run_compose, "compose one skin from part names"},
+    {"batch", run_batch, "compose one skin per row of a CSV recipe file"},
+    {"random", run_random, "compose random skins, with a recipe.csv that makes them again"},
+    {"import", run_import, "cut parts out of a skin into the catalogue"},
+    {"stats", run_stats, "count the catalogue's parts per category"},
+    {"check", run_check, "check a catalogue before publishing it"},
+};
+
+void print_usage(std::ostream& out) {
+    out << "Usage: " << kProgramName << " <subcommand> [options]\n"
+        << "       " << kProgramName << " <subcommand> --help\n"
+        << "       " << kProgramName << " --version\n\n"
+        << "The skin editor's work without a window, on the catalogue in the current folder\n"
+        << "or the one given with -C DIR.\n\nSubcommands:\n";
+    for (const Subcommand& s : kSubcommands) out << "  " << s.name << std::string(10 - std::strlen(s.name), ' ') << s.summary << '\n';
+    out << "\nExit codes: 0 success, 1 a failure (or, for check, an error found), 2 a usage error.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    start_folder();  // before any subcommand changes into its catalogue folder
+
+    // Qt sees only the program's name: the arguments are ours, as bytes.
+    int qt_argc = 1;
+    char qt_name[] = "corvatex-cli";
+    char* qt_argv[] = {qt_name, nullptr};
+    QCoreApplication application(qt_argc, qt_argv);
+    QCoreApplication::setApplicationName(QString::fromLatin1(kProgramName));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CVX_VERSION));
+
+    const Arguments arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (arguments.empty()) {
+        print_usage(std::cerr);
+        return kExitUsage;
+    }
+    const std::string& first = arguments.front();
+    if (first == "--help" || first == "-h" || first == "help") {
+        print_usage(std::cout);
+        return kExitSuccess;
+    }
+    if (first == "--version") {
+        std::cout << kProgramName << ' ' << CVX_VERSION << '\n';
+        return kExitSuccess;
+    }
+    for (const Subcommand& s : kSubcommands)
+        if (first == s.name) return s.run(arguments);
+    std::cerr << kProgramName << ": unknown subcommand \"" << first << "\"\nTry '" << kProgramName
+              << " --help'.\n";
+    return kExitUsage;
+}

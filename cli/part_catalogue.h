@@ -1,0 +1,35 @@
+#pragma once
+// The catalogue's eight part lists, read once with fill_lists as the editor reads
+// them at start-up, and the entry that a name given by the user picks.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "catalogue/memory_part_lists.h"
+#include "catalogue/status.h"
+
+namespace cvx::cli {
+
+class PartCatalogue {
+public:
+    // Fills the lists from the catalogue in the working folder.
+    Status load();
+
+    // The entry of category c's list that `name` picks: the entry spelled exactly
+    // so, or else the first in list order that matches it ignoring case (catalogue
+    // names match without regard to case).
+    std::optional<std::string> find_entry(PartCategory c, const std::string& name) const;
+
+    // The lists, for composition; their entries stay as read.
+    MemoryPartLists& lists() { return lists_; }
+    const MemoryPartLists& lists() const { return lists_; }
+
+private:
+    MemoryPartLists lists_;
+    std::array<std::unordered_map<std::string, std::string>, kCategoryCount> exact_;
+    std::array<std::unordered_map<std::string, std::string>, kCategoryCount> folded_;
+};
+
+}  // namespace cvx::cli

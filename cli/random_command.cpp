@@ -1,0 +1,106 @@
+// random: N random skins with the rules of "Generate random", and a recipe.csv in
+// the batch format that makes the same skins again.
+
+#include <charconv>
+#include <iostream>
+#include <memory>
+#include <unistd.h>
+
+#include "catalogue/path_resolution.h"
+#include "progress_bar.h"
+#include "recipe_table.h"
+#include "seeded_random.h"
+#include "skin/cached_picture_source.h"
+#include "skin/composition.h"
+#include "skin_output.h"
+#include "subcommands.h"
+
+namespace cvx::cli {
+
+namespace {
+
+// A whole number of decimal digits only, that fits `value`.
+template <typename Number>
+bool parse_number(const std::string& text, Number& value) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// "skin-0007.bmp": numbered from 1, with as many digits as the count needs (at least 4).
+std::string skin_name(int number, int count) {
+    const std::size_t width = std::max<std::size_t>(4, std::to_string(count).size());
+    std::string digits = std::to_string(number);
+    return "skin-" + std::string(width - std::min(width, digits.size()), '0') + digits + ".bmp";
+}
+
+}  // namespace
+
+int run_random(const Arguments& arguments) {
+    SubcommandParser parser(
+        "random", "--count N [--seed S] --out-dir DIR",
+        "Composes N random skins as \"Generate random\" does: one draw r per list in the order "
+        "face, jacket, pants, pocket, shoes, hands, face accessory, jacket accessory, picking "
+        "entry floor(r x n) of the n entries, then every category composed on the built-in "
+        "default skin. The skins are skin-0001.bmp and on in DIR, with recipe.csv, which batch "
+        "makes the same skins from. With --seed the draws come from SplitMix64 seeded with S, "
+        "the same on every machine; without it from the editor's time-seeded source.");
+    parser.add_value_option({"count"}, "How many skins to make (1 or more).", "N");
+    parser.add_value_option({"seed"}, "Seed of the SplitMix64 draws, 0 to 18446744073709551615.", "S");
+    parser.add_value_option({"out-dir"}, "Write the skins and recipe.csv into this folder (made when missing).",
+                            "DIR");
+    if (auto exit = parser.parse(arguments, 0)) return *exit;
+    int count = 0;
+    if (!parser.is_set("count")) return parser.usage_error("missing --count N");
+    if (!parse_number(parser.value("count"), count) || count < 1)
+        return parser.usage_error("--count needs a whole number from 1 up, not \"" + parser.value("count") + "\"");
+    std::unique_ptr<RandomSource> random;
+    if (parser.is_set("seed")) {
+        std::uint64_t seed = 0;
+        if (!parse_number(parser.value("seed"), seed))
+            return parser.usage_error("--seed needs a whole number from 0 to 18446744073709551615, not \"" +
+                                      parser.value("seed") + "\"");
+        random = std::make_unique<SeededRandom>(seed);
+    } else {
+        random = std::make_unique<TimeSeededRandom>();
+    }
+    if (!parser.is_set("out-dir") || parser.value("out-dir").empty())
+        return parser.usage_error("missing --out-dir DIR");
+    const std::string out_dir = parser.path_argument(parser.value("out-dir"));
+
+    if (auto exit = parser.enter_catalogue()) return *exit;
+    PartCatalogue catalogue;
+    if (Status s = catalogue.load(); !s) return parser.failure(s.message());
+    if (std::string failed = make_output_folder(out_dir, parser.value("out-dir")); !failed.empty())
+        return parser.failure(failed);
+
+    CachedPictureSource pictures;
+    MemoryPartLists& lists = catalogue.lists();
+    std::string recipe = recipe_header_without_base();
+    ProgressBar progress(std::cerr, count, ::isatty(STDERR_FILENO) == 1);
+    for (int number = 1; number <= count; ++number) {
+        const std::string name = skin_name(number, count);
+        SkinCanvas canvas;
+        if (Status s = random_skin(lists, canvas, *random, pictures); !s) {
+            progress.finish();
+            return parser.failure(name + ": " + s.message());
+        }
+        if (std::string failed = write_skin(canvas, out_dir + "/" + name); !failed.empty()) {
+            progress.finish();
+            return parser.failure(failed);
+        }
+        std::array<std::string, kCategoryCount> picks;
+        for (PartCategory c : kAllCategories) picks[static_cast<int>(c)] = lists.current_text(c);
+        recipe += recipe_row_without_base(name, picks);
+        progress.update(number);
+    }
+    progress.finish();
+
+    std::string reason;
+    const std::string recipe_path = out_dir + "/recipe.csv";
+    if (!write_whole_file(recipe_path, recipe, reason))
+        return parser.failure("Cannot write \"" + recipe_path + "\": " + reason);
+    return kExitSuccess;
+}
+
+}  // namespace cvx::cli

@@ -1,0 +1,82 @@
+#include "recipe_table.h"
+
+namespace cvx::cli {
+
+namespace {
+
+std::string lower(std::string text) {
+    for (char& ch : text)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    return text;
+}
+
+std::string column_list() {
+    std::string list = "output, base";
+    for (const PartOption& option : kPartOptions) list += std::string(", ") + option.column;
+    return list;
+}
+
+}  // namespace
+
+std::string read_recipe_header(const CsvRecord& header, RecipeColumns& columns) {
+    columns = RecipeColumns{};
+    columns.count = header.fields.size();
+    for (std::size_t i = 0; i < header.fields.size(); ++i) {
+        const std::string name = lower(header.fields[i]);
+        int* slot = nullptr;
+        if (name == "output") slot = &columns.output;
+        if (name == "base") slot = &columns.base;
+        for (const PartOption& option : kPartOptions)
+            if (name == option.column) slot = &columns.parts[static_cast<int>(option.category)];
+        if (!slot)
+            return "unknown column \"" + header.fields[i] + "\" in the header row (the columns are " +
+                   column_list() + ")";
+        if (*slot >= 0) return "the column \"" + header.fields[i] + "\" is named twice in the header row";
+        *slot = static_cast<int>(i);
+    }
+    if (columns.output < 0) return "the header row has no \"output\" column";
+    return {};
+}
+
+std::string output_name_problem(const std::string& output) {
+    if (output.empty()) return "the output cell is empty";
+    if (output == "." || output == "..") return "the output \"" + output + "\" names a folder";
+    if (output.find_first_of("/\\") != std::string::npos)
+        return "the output \"" + output +
+               "\" has a folder part; outputs are plain file names, made in the output folder";
+    return {};
+}
+
+RecipeRow read_recipe_row(const CsvRecord& record, const RecipeColumns& columns) {
+    RecipeRow row;
+    if (record.fields.size() != columns.count) {
+        row.problem = "the row has " + std::to_string(record.fields.size()) + " cells, the header " +
+                      std::to_string(columns.count);
+        return row;
+    }
+    row.output = record.fields[static_cast<std::size_t>(columns.output)];
+    if (columns.base >= 0) row.recipe.base = record.fields[static_cast<std::size_t>(columns.base)];
+    for (PartCategory c : kAllCategories) {
+        const int column = columns.parts[static_cast<int>(c)];
+        if (column >= 0 && !record.fields[static_cast<std::size_t>(column)].empty())
+            row.recipe.parts[static_cast<int>(c)] = record.fields[static_cast<std::size_t>(column)];
+    }
+    row.problem = output_name_problem(row.output);
+    if (row.problem.empty()) row.problem = recipe_usage_problem(row.recipe, Spelling::Column);
+    return row;
+}
+
+std::string recipe_header_without_base() {
+    std::vector<std::string> fields{"output"};
+    for (const PartOption& option : kPartOptions) fields.push_back(option.column);
+    return csv_record(fields);
+}
+
+std::string recipe_row_without_base(const std::string& output,
+                                    const std::array<std::string, kCategoryCount>& parts) {
+    std::vector<std::string> fields{output};
+    for (const PartOption& option : kPartOptions) fields.push_back(parts[static_cast<int>(option.category)]);
+    return csv_record(fields);
+}
+
+}  // namespace cvx::cli

@@ -1,0 +1,49 @@
+#include "skin_output.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "skin/composition.h"
+#include "skin/picture.h"
+
+namespace cvx::cli {
+
+namespace {
+
+std::string write_standard_output(const SkinCanvas& canvas) {
+    const BmpBytes bmp = encode_bmp(canvas.image());
+    if (!bmp.ok()) return "Cannot write the skin to standard output: " + bmp.reason;
+    const char* p = bmp.bytes.constData();
+    std::size_t left = static_cast<std::size_t>(bmp.bytes.size());
+    while (left > 0) {
+        const ssize_t put = ::write(STDOUT_FILENO, p, left);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return std::string("Cannot write the skin to standard output: ") + std::strerror(errno);
+        }
+        p += put;
+        left -= static_cast<std::size_t>(put);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string write_skin(const SkinCanvas& canvas, const std::string& path) {
+    if (path == "-") return write_standard_output(canvas);
+    return save_skin(canvas, path).message();
+}
+
+std::string make_output_folder(const std::string& path, const std::string& given) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return {};
+    std::filesystem::create_directories(path, ec);
+    if (ec) return "Cannot make the output folder \"" + given + "\": " + ec.message();
+    return {};
+}
+
+}  // namespace cvx::cli

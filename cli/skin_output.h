@@ -1,0 +1,20 @@
+#pragma once
+// Writing a composed skin where the user asked for it: a file, written as the
+// editor's "Save skin" writes it (save_skin: a 24-bit BMP under the name as given,
+// through a temporary file, so a failed write leaves no partial file), or standard
+// output for the name "-".
+
+#include <string>
+
+#include "skin/skin_canvas.h"
+
+namespace cvx::cli {
+
+// Returns an empty text on success, else what failed and why.
+std::string write_skin(const SkinCanvas& canvas, const std::string& path);
+
+// Makes the output folder `path` (and the folders above it) unless it exists.
+// `given` is how the user named it. Returns an empty text, or what failed.
+std::string make_output_folder(const std::string& path, const std::string& given);
+
+}  // namespace cvx::cli

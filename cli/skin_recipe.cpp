@@ -1,0 +1,61 @@
+#include "skin_recipe.h"
+
+#include "catalogue/catalogue.h"
+#include "catalogue/path_resolution.h"
+#include "skin/composition.h"
+
+namespace cvx::cli {
+
+const PartOption& part_option(PartCategory c) {
+    for (const PartOption& option : kPartOptions)
+        if (option.category == c) return option;
+    return kPartOptions.front();
+}
+
+std::string part_label(PartCategory c, Spelling spelling) {
+    return spelling == Spelling::Option ? std::string("--") + part_option(c).option
+                                        : std::string(part_option(c).column);
+}
+
+std::string recipe_usage_problem(const SkinRecipe& recipe, Spelling spelling) {
+    if (recipe.base.empty()) return {};
+    for (PartCategory accessory : {PartCategory::FaceAc, PartCategory::JacketAc}) {
+        const PartCategory base = base_of(accessory);
+        if (recipe.part(accessory) && !recipe.part(base))
+            return part_label(accessory, spelling) + " needs " + part_label(base, spelling) +
+                   " as well when a base skin is given: the accessory is laid over a new " +
+                   (base == PartCategory::Face ? "face" : "jacket");
+    }
+    return {};
+}
+
+std::string compose_recipe(const SkinRecipe& recipe, PartCatalogue& catalogue, PictureSource& pictures,
+                           SkinCanvas& canvas, Spelling spelling) {
+    std::array<std::string, kCategoryCount> names;
+    for (PartCategory c : kAllCategories) {
+        const std::optional<std::string>& given = recipe.part(c);
+        if (!given) continue;
+        const std::optional<std::string> entry = catalogue.find_entry(c, *given);
+        if (!entry)
+            return part_label(c, spelling) + " \"" + *given + "\": no such entry in the list \"" +
+                   resolve_path(list_file_path(c)).string() + "\"";
+        names[static_cast<int>(c)] = *entry;
+    }
+
+    PartLists& lists = catalogue.lists();
+    for (PartCategory c : kAllCategories) lists.set_current_text(c, category_info(c).initial_text);
+    lists.set_accessory_lists_enabled(true);
+    canvas.set_whole(default_skin());
+    if (!recipe.base.empty()) {
+        if (Status s = load_skin(lists, canvas, recipe.base, pictures); !s) return s.message();
+    }
+    for (PartCategory c : kAllCategories)
+        if (recipe.part(c)) lists.set_current_text(c, names[static_cast<int>(c)]);
+    for (int index = 0; index < kCategoryCount; ++index) {
+        if (!recipe.base.empty() && !recipe.part(static_cast<PartCategory>(index))) continue;
+        if (Status s = draw_part(lists, canvas, index, pictures); !s) return s.message();
+    }
+    return {};
+}
+
+}  // namespace cvx::cli

@@ -1,0 +1,40 @@
+// stats: the numbers of the database information window: parts per category and
+// the total, counted from the lists as the editor fills them.
+
+#include <iostream>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/statistics.h"
+#include "json_text.h"
+#include "part_catalogue.h"
+#include "subcommands.h"
+
+namespace cvx::cli {
+
+int run_stats(const Arguments& arguments) {
+    SubcommandParser parser(
+        "stats", "[--json]",
+        "Counts the catalogue's parts as the editor's database information window does: one "
+        "category a line (Face, FaceAc, Jacket, JacketAc, Pants, Pocket, Shoes, Hands; the "
+        "accessories without their \"<nothing>\" entry; a name listed twice counts twice), "
+        "then the total.");
+    parser.add_flag({"json"}, "Print one JSON object instead.");
+    if (auto exit = parser.parse(arguments, 0)) return *exit;
+    if (auto exit = parser.enter_catalogue()) return *exit;
+    PartCatalogue catalogue;
+    if (Status s = catalogue.load(); !s) return parser.failure(s.message());
+
+    const CatalogueStatistics stats = catalogue_statistics(catalogue.lists());
+    if (parser.is_set("json")) {
+        std::cout << '{';
+        for (PartCategory c : kStatisticsOrder)
+            std::cout << json_string(category_info(c).folder) << ": " << stats.count(c) << ", ";
+        std::cout << "\"Total\": " << stats.total << "}\n";
+    } else {
+        for (PartCategory c : kStatisticsOrder) std::cout << category_info(c).folder << ": " << stats.count(c) << '\n';
+        std::cout << "Total: " << stats.total << '\n';
+    }
+    return std::cout.flush() ? kExitSuccess : parser.failure("Cannot write to standard output");
+}
+
+}  // namespace cvx::cli

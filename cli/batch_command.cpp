@@ -96,7 +96,9 @@ int run_batch(const Arguments& arguments) {
         std::string failure = planned.row.problem;
         if (failure.empty())
             failure = compose_recipe(planned.row.recipe, catalogue, pictures, canvas, Spelling::Column);
-        if (failure.empty()) failure = write_skin(canvas, out_dir + "/" + planned.row.output);
+        if (failure.empty())
+            failure = write_skin(canvas, out_dir + "/" + planned.row.output,
+                                 parser.value("out-dir") + "/" + planned.row.output);
         if (!failure.empty()) {
             ++failed;
             progress.message(std::string(kProgramName) + ": batch: " + at_line(planned.line) + failure);

@@ -115,7 +115,8 @@ private:
         if (!data.empty() && data.back() != '\n' && data.back() != '\r')
             bad_line("the last line has no line end (CR LF)");
         if (bad == 0) return;
-        if (bad > 1) what += "; " + std::to_string(bad - 1) + " more lines do not end in CR LF either";
+        if (bad == 2) what += "; 1 more line does not end in CR LF either";
+        if (bad > 2) what += "; " + std::to_string(bad - 1) + " more lines do not end in CR LF either";
         add(first_bad, Severity::Note, what);
     }
 

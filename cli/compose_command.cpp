@@ -28,17 +28,17 @@ int run_compose(const Arguments& arguments) {
 
     SkinRecipe recipe;
     if (parser.is_set("base")) {
-        recipe.base = parser.value("base");
-        if (recipe.base.empty()) return parser.usage_error("--base needs a file name");
-        recipe.base = parser.path_argument(recipe.base);
+        recipe.base_shown = parser.value("base");
+        if (recipe.base_shown.empty()) return parser.usage_error("--base needs a file name");
+        recipe.base = parser.path_argument(recipe.base_shown);
     }
     for (const PartOption& option : kPartOptions)
         if (parser.is_set(option.option)) recipe.parts[static_cast<int>(option.category)] = parser.value(option.option);
     if (std::string problem = recipe_usage_problem(recipe, Spelling::Option); !problem.empty())
         return parser.usage_error(problem);
-    std::string output = parser.value("output");
-    if (output.empty()) return parser.usage_error("-o needs a file name, or \"-\" for standard output");
-    if (output != "-") output = parser.path_argument(output);
+    const std::string output_given = parser.value("output");
+    if (output_given.empty()) return parser.usage_error("-o needs a file name, or \"-\" for standard output");
+    const std::string output = output_given == "-" ? output_given : parser.path_argument(output_given);
 
     if (auto exit = parser.enter_catalogue()) return *exit;
     PartCatalogue catalogue;
@@ -48,7 +48,7 @@ int run_compose(const Arguments& arguments) {
     if (std::string failed = compose_recipe(recipe, catalogue, pictures, canvas, Spelling::Option);
         !failed.empty())
         return parser.failure(failed);
-    if (std::string failed = write_skin(canvas, output); !failed.empty()) return parser.failure(failed);
+    if (std::string failed = write_skin(canvas, output, output_given); !failed.empty()) return parser.failure(failed);
     return kExitSuccess;
 }
 

@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
 
     const Arguments arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (arguments.empty()) {
+        std::cerr << kProgramName << ": name a subcommand\n";
         print_usage(std::cerr);
         return kExitUsage;
     }

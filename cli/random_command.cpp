@@ -85,7 +85,8 @@ int run_random(const Arguments& arguments) {
             progress.finish();
             return parser.failure(name + ": " + s.message());
         }
-        if (std::string failed = write_skin(canvas, out_dir + "/" + name); !failed.empty()) {
+        if (std::string failed = write_skin(canvas, out_dir + "/" + name, parser.value("out-dir") + "/" + name);
+            !failed.empty()) {
             progress.finish();
             return parser.failure(failed);
         }
@@ -97,9 +98,8 @@ int run_random(const Arguments& arguments) {
     progress.finish();
 
     std::string reason;
-    const std::string recipe_path = out_dir + "/recipe.csv";
-    if (!write_whole_file(recipe_path, recipe, reason))
-        return parser.failure("Cannot write \"" + recipe_path + "\": " + reason);
+    if (!write_whole_file(out_dir + "/recipe.csv", recipe, reason))
+        return parser.failure("Cannot write \"" + parser.value("out-dir") + "/recipe.csv\": " + reason);
     return kExitSuccess;
 }
 

@@ -56,6 +56,7 @@ RecipeRow read_recipe_row(const CsvRecord& record, const RecipeColumns& columns)
     }
     row.output = record.fields[static_cast<std::size_t>(columns.output)];
     if (columns.base >= 0) row.recipe.base = record.fields[static_cast<std::size_t>(columns.base)];
+    row.recipe.base_shown = row.recipe.base;
     for (PartCategory c : kAllCategories) {
         const int column = columns.parts[static_cast<int>(c)];
         if (column >= 0 && !record.fields[static_cast<std::size_t>(column)].empty())

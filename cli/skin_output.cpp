@@ -33,9 +33,10 @@ std::string write_standard_output(const SkinCanvas& canvas) {
 
 }  // namespace
 
-std::string write_skin(const SkinCanvas& canvas, const std::string& path) {
+std::string write_skin(const SkinCanvas& canvas, const std::string& path, const std::string& shown) {
     if (path == "-") return write_standard_output(canvas);
-    return save_skin(canvas, path).message();
+    const Status saved = save_skin(canvas, path);
+    return saved ? std::string() : "Cannot write \"" + shown + "\": " + saved.reason();
 }
 
 std::string make_output_folder(const std::string& path, const std::string& given) {

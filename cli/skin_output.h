@@ -10,8 +10,9 @@
 
 namespace cvx::cli {
 
-// Returns an empty text on success, else what failed and why.
-std::string write_skin(const SkinCanvas& canvas, const std::string& path);
+// `shown` is the file as the user named it, for the message. Returns an empty text
+// on success, else what failed and why.
+std::string write_skin(const SkinCanvas& canvas, const std::string& path, const std::string& shown);
 
 // Makes the output folder `path` (and the folders above it) unless it exists.
 // `given` is how the user named it. Returns an empty text, or what failed.

@@ -47,7 +47,8 @@ std::string compose_recipe(const SkinRecipe& recipe, PartCatalogue& catalogue, P
     lists.set_accessory_lists_enabled(true);
     canvas.set_whole(default_skin());
     if (!recipe.base.empty()) {
-        if (Status s = load_skin(lists, canvas, recipe.base, pictures); !s) return s.message();
+        if (Status s = load_skin(lists, canvas, recipe.base, pictures); !s)
+            return "Cannot read the base skin \"" + recipe.base_shown + "\": " + s.reason();
     }
     for (PartCategory c : kAllCategories)
         if (recipe.part(c)) lists.set_current_text(c, names[static_cast<int>(c)]);

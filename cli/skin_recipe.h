@@ -46,7 +46,8 @@ enum class Spelling { Option, Column };
 std::string part_label(PartCategory c, Spelling spelling);
 
 struct SkinRecipe {
-    std::string base;  // the base skin's path; empty for none
+    std::string base;        // the base skin's path; empty for none
+    std::string base_shown;  // the base skin as its user named it, for messages
     std::array<std::optional<std::string>, kCategoryCount> parts;  // by PartCategory
 
     const std::optional<std::string>& part(PartCategory c) const {

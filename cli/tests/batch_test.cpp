@@ -1,0 +1,116 @@
+// batch, run as a program: every good row is the skin compose makes, every bad row
+// is reported with its line and the reason.
+
+#include <gtest/gtest.h>
+
+#include "cli_catalogue.h"
+#include "cli_runner.h"
+
+namespace cvx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The skin compose makes from `options` (in the same test folder).
+std::string composed(const TempDir& dir, std::vector<std::string> options) {
+    std::vector<std::string> arguments{"compose", "-C", "catalogue", "-o", "-"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const CliResult run = run_cli(arguments, {dir.path()});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    return run.out;
+}
+
+TEST(Batch, MakesTheGoodRowsAndReportsEachBadOne) {
+    TempDir dir;
+    make_cli_catalogue(dir / "catalogue");
+    make_base_skins(dir / "recipes");
+    // Columns in their own order and letter case; a quoted name with a comma; a
+    // base found from the recipe's folder; blank lines passed over.
+    write_file(dir / "recipes/team.csv",
+               "Face,output,BASE,face_accessory,jacket,hands\r\n"
+               "pale,one.bmp,,beard,denim,\r\n"
+               "nobody,bad name.bmp,,,,\r\n"
+               "\r\n"
+               "\"scar, left\",two.bmp,base.bmp,,,Tanned\r\n"
+               ",../escape.bmp,,,,\r\n"
+               ",three.bmp,base.bmp,glasses,,\r\n"
+               "tanned,one.bmp,,,,\r\n"
+               ",four.bmp,,,red\r\n"
+               ",ghost.bmp,,,,ghost\r\n"
+               ",five.bmp,missing.bmp,,,pale\r\n"
+               "freckles,six.bmp,small.jpg,glasses,,\r\n");
+    const CliResult run = run_cli({"batch", "recipes/team.csv", "--out-dir", "out", "-C", "catalogue"}, {dir.path()});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, "");
+    const std::vector<std::string> expected_errors = {
+        "corvatex-cli: batch: recipes/team.csv:3: face \"nobody\": no such entry in the list \"face/content.txt\"",
+        "corvatex-cli: batch: recipes/team.csv:6: the output \"../escape.bmp\" has a folder part; outputs are "
+        "plain file names, made in the output folder",
+        "corvatex-cli: batch: recipes/team.csv:7: face_accessory needs face as well when a base skin is given: "
+        "the accessory is laid over a new face",
+        "corvatex-cli: batch: recipes/team.csv:8: the output \"one.bmp\" is made by line 2 already",
+        "corvatex-cli: batch: recipes/team.csv:9: the row has 5 cells, the header 6",
+        "corvatex-cli: batch: recipes/team.csv:10: Cannot read \"Hands/ghost.gif\": file not found",
+        "corvatex-cli: batch: recipes/team.csv:11: Cannot read the base skin \"missing.bmp\": file not found",
+        "corvatex-cli: batch: 7 of 10 rows were not made",
+    };
+    EXPECT_EQ(lines_of(run.err), expected_errors);
+
+    std::vector<std::string> made;
+    for (const auto& entry : fs::directory_iterator(dir / "out")) made.push_back(entry.path().filename());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"one.bmp", "six.bmp", "two.bmp"}));
+    EXPECT_EQ(read_file(dir / "out/one.bmp"), composed(dir, {"--face", "pale", "--face-accessory", "beard", "--jacket", "denim"}));
+    EXPECT_EQ(read_file(dir / "out/two.bmp"),
+              composed(dir, {"--face", "scar, left", "--base", "recipes/base.bmp", "--hands", "tanned"}));
+    EXPECT_EQ(read_file(dir / "out/six.bmp"),
+              composed(dir, {"--face", "freckles", "--face-accessory", "glasses", "--base", "recipes/small.jpg"}));
+}
+
+TEST(Batch, AllGoodRowsSucceedQuietly) {
+    TempDir dir;
+    make_cli_catalogue(dir / "catalogue");
+    write_file(dir / "catalogue/r.csv", "output,pants\nlf.bmp,more\\cargo\n");
+    const CliResult run = run_cli({"batch", "r.csv", "--out-dir", "deep/new/folder"}, {dir / "catalogue"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err, "") << "no progress bar where standard error is no terminal";
+    EXPECT_EQ(read_file(dir / "catalogue/deep/new/folder/lf.bmp"), composed(dir, {"--pants", "more\\cargo"}));
+}
+
+TEST(Batch, ARecipeThatCannotBeUsedMakesNothing) {
+    struct Case {
+        const char* what;
+        std::string recipe;  // empty: no recipe file at all
+        std::string message;
+    } cases[] = {
+        {"missing file", "", "corvatex-cli: batch: Cannot read \"r.csv\": file not found"},
+        {"empty file", "\r\n\r\n", "corvatex-cli: batch: r.csv:1: the recipe has no header row"},
+        {"no output column", "face,hands\r\npale,pale\r\n", "corvatex-cli: batch: r.csv:1: the header row has no \"output\" column"},
+        {"unknown column", "output,hat\r\na.bmp,x\r\n", "corvatex-cli: batch: r.csv:1: unknown column \"hat\""},
+        {"broken quoting in the header", "\"output\"x,face\r\n", "corvatex-cli: batch: r.csv:1: text after the closing quote"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        make_cli_catalogue(dir / "catalogue");
+        if (!c.recipe.empty()) write_file(dir / "r.csv", c.recipe);
+        const CliResult run = run_cli({"batch", "r.csv", "--out-dir", "out", "-C", "catalogue"}, {dir.path()});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+        EXPECT_FALSE(fs::exists(dir / "out"));
+    }
+}
+
+TEST(Batch, UsageErrors) {
+    TempDir dir;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"batch", "r.csv"}, {"batch", "--out-dir", "out"},
+          {"batch", "r.csv", "extra.csv", "--out-dir", "out"}, {"batch", "r.csv", "--out-dir"}}) {
+        const CliResult run = run_cli(arguments, {dir.path()});
+        EXPECT_EQ(run.exit_code, 2) << arguments.size();
+        EXPECT_NE(run.err.find("Usage: corvatex-cli batch RECIPE --out-dir DIR"), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace cvx::test

@@ -1,0 +1,52 @@
+#pragma once
+// Runs the real corvatex-cli program the way a user's shell would, with no display
+// at all (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM removed from its
+// environment), and gives back its exit code and what it printed.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace cvx::test {
+
+struct CliResult {
+    int exit_code = -1;  // -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+struct RunOptions {
+    std::filesystem::path folder;  // working folder; the test's own when empty
+    long file_size_limit = -1;     // largest file the program may write, in bytes
+};
+
+CliResult run_cli(const std::vector<std::string>& arguments, const RunOptions& options = {});
+
+// A fresh temporary folder, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& relative) const { return path_ / relative; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Copies the starter catalogue to `target`.
+void copy_starter_catalogue(const std::filesystem::path& target);
+
+void write_file(const std::filesystem::path& path, const std::string& bytes);
+std::string read_file(const std::filesystem::path& path);
+
+// Every file below `root` with its content, for "nothing was written" checks.
+std::vector<std::pair<std::string, std::string>> snapshot(const std::filesystem::path& root);
+
+// The lines of `text`, without their line ends.
+std::vector<std::string> lines_of(const std::string& text);
+
+}  // namespace cvx::test

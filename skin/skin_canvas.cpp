@@ -9,6 +9,24 @@ static void cvx_init_skin_resources() { Q_INIT_RESOURCE(skin_resources); }
 
 namespace cvx {
 
+namespace {
+
+// One row of a paint. The pointers never overlap, and four pixels a step let the
+// compiler use vector instructions (the loops run once per pixel of every paint).
+template <typename Operation>
+void paint_row(QRgb* __restrict target, const QRgb* __restrict picture, int width, Operation op) {
+    int i = 0;
+    for (; i + 4 <= width; i += 4) {
+        target[i] = op(picture[i], target[i]);
+        target[i + 1] = op(picture[i + 1], target[i + 1]);
+        target[i + 2] = op(picture[i + 2], target[i + 2]);
+        target[i + 3] = op(picture[i + 3], target[i + 3]);
+    }
+    for (; i < width; ++i) target[i] = op(picture[i], target[i]);
+}
+
+}  // namespace
+
 void paint_image(QImage& target, const QImage& picture, int x, int y, RasterOp op) {
     if (picture.isNull() || target.isNull()) return;
     if (target.format() != QImage::Format_RGB32) target = target.convertToFormat(QImage::Format_RGB32);
@@ -24,19 +42,27 @@ void paint_image(QImage& target, const QImage& picture, int x, int y, RasterOp o
     const int y1 = std::min(target.height(), y + src->height());
     if (x0 >= x1 || y0 >= y1) return;
     const int w = x1 - x0;
+
+    uchar* const target_bits = target.bits();  // detaches the target once, not per row
+    if (src->constBits() == target_bits) {     // a picture painted onto itself
+        converted = src->copy();
+        src = &converted;
+    }
+    const uchar* const picture_bits = src->constBits();
+    const qsizetype target_stride = target.bytesPerLine(), picture_stride = src->bytesPerLine();
     constexpr QRgb kOpaque = 0xff000000u;
     for (int ty = y0; ty < y1; ++ty) {
-        const QRgb* s = reinterpret_cast<const QRgb*>(src->constScanLine(ty - y)) + (x0 - x);
-        QRgb* d = reinterpret_cast<QRgb*>(target.scanLine(ty)) + x0;
+        const QRgb* s = reinterpret_cast<const QRgb*>(picture_bits + (ty - y) * picture_stride) + (x0 - x);
+        QRgb* d = reinterpret_cast<QRgb*>(target_bits + ty * target_stride) + x0;
         switch (op) {
             case RasterOp::SrcCopy:
-                for (int i = 0; i < w; ++i) d[i] = s[i] | kOpaque;
+                paint_row(d, s, w, [](QRgb p, QRgb) { return p | kOpaque; });
                 break;
             case RasterOp::MergePaint:
-                for (int i = 0; i < w; ++i) d[i] = ~s[i] | d[i] | kOpaque;
+                paint_row(d, s, w, [](QRgb p, QRgb c) { return ~p | c | kOpaque; });
                 break;
             case RasterOp::SrcAnd:
-                for (int i = 0; i < w; ++i) d[i] = (s[i] & d[i]) | kOpaque;
+                paint_row(d, s, w, [](QRgb p, QRgb c) { return (p & c) | kOpaque; });
                 break;
         }
     }

@@ -44,6 +44,51 @@ TEST(PaintPicture, RasterOperationsAreBitExact) {
     }
 }
 
+// Every pixel of every row width, also widths that are no multiple of the four
+// pixels a step the paint loops take, gets its operation, and no pixel beside it.
+TEST(PaintPicture, EveryWidthPaintsEachPixelOnce) {
+    auto colour = [](int x, int y, unsigned salt) {
+        return 0xff000000u | ((static_cast<unsigned>(x) * 2654435761u + static_cast<unsigned>(y) * 40503u + salt) & 0xffffffu);
+    };
+    for (RasterOp op : {SRCCOPY, MERGEPAINT, SRCAND}) {
+        for (int width = 1; width <= 11; ++width) {
+            QImage picture(width, 3, QImage::Format_RGB32), start(256, 256, QImage::Format_RGB32);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < width; ++x) picture.setPixel(x, y, colour(x, y, 7));
+            for (int y = 0; y < 256; ++y)
+                for (int x = 0; x < 256; ++x) start.setPixel(x, y, colour(x, y, 99));
+            SkinCanvas canvas(start);
+            canvas.paint(picture, 3, 5, op);
+            for (int y = 4; y < 9; ++y)
+                for (int x = 0; x < 20; ++x) {
+                    const QRgb c = start.pixel(x, y);
+                    QRgb expected = c;
+                    if (x >= 3 && x < 3 + width && y >= 5 && y < 8) {
+                        const QRgb p = picture.pixel(x - 3, y - 5);
+                        expected = op == SRCCOPY ? p : op == MERGEPAINT ? (~p | c) : (p & c);
+                    }
+                    ASSERT_EQ(canvas.pixel(x, y), expected | 0xff000000u)
+                        << "op " << std::hex << static_cast<std::uint32_t>(op) << std::dec << " width " << width
+                        << " at " << x << "," << y;
+                }
+        }
+    }
+}
+
+// An image painted onto itself paints what it held before the paint.
+TEST(PaintPicture, AnImageOntoItself) {
+    QImage image(40, 40, QImage::Format_RGB32);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) image.setPixel(x, y, qRgb(x * 6, y * 6, 77));
+    const QImage before = image.copy();
+    paint_image(image, image, 5, 3, SRCCOPY);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const QRgb expected = x >= 5 && y >= 3 ? before.pixel(x - 5, y - 3) : before.pixel(x, y);
+            ASSERT_EQ(image.pixel(x, y), expected) << x << "," << y;
+        }
+}
+
 // A picture whose own alpha byte is not opaque must not leak into the canvas.
 TEST(PaintPicture, ResultStaysOpaqueForTranslucentPictures) {
     QImage picture(2, 1, QImage::Format_ARGB32);

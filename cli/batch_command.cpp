@@ -81,9 +81,8 @@ int run_batch(const Arguments& arguments) {
         rows.push_back(std::move(planned));
     }
 
-    if (auto exit = parser.enter_catalogue()) return *exit;
     PartCatalogue catalogue;
-    if (Status s = catalogue.load(); !s) return parser.failure(s.message());
+    if (auto exit = parser.load_catalogue(catalogue)) return *exit;
     if (std::string failed = make_output_folder(out_dir, parser.value("out-dir")); !failed.empty())
         return parser.failure(failed);
 

@@ -1,7 +1,6 @@
 #include "command_line.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <iostream>
 
 #include <unistd.h>
@@ -146,6 +145,12 @@ const std::string& start_folder() {
         return cwd;
     }();
     return folder;
+}
+
+std::optional<int> SubcommandParser::load_catalogue(PartCatalogue& catalogue) const {
+    if (auto exit = enter_catalogue()) return exit;
+    if (Status s = catalogue.load(); !s) return failure(s.message());
+    return std::nullopt;
 }
 
 std::string absolute_path(const std::string& path) {

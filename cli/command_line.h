@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "part_catalogue.h"
+
 namespace cvx::cli {
 
 inline constexpr int kExitSuccess = 0;
@@ -64,6 +66,10 @@ public:
     // catalogue). Call it after every path of the command line went through
     // path_argument. Returns an exit code when the folder cannot be entered.
     std::optional<int> enter_catalogue() const;
+
+    // enter_catalogue, then reads its eight part lists as the editor does at
+    // start-up. Returns an exit code when either fails.
+    std::optional<int> load_catalogue(PartCatalogue& catalogue) const;
 
     const std::string& name() const { return name_; }
 

@@ -40,9 +40,8 @@ int run_compose(const Arguments& arguments) {
     if (output_given.empty()) return parser.usage_error("-o needs a file name, or \"-\" for standard output");
     const std::string output = output_given == "-" ? output_given : parser.path_argument(output_given);
 
-    if (auto exit = parser.enter_catalogue()) return *exit;
     PartCatalogue catalogue;
-    if (Status s = catalogue.load(); !s) return parser.failure(s.message());
+    if (auto exit = parser.load_catalogue(catalogue)) return *exit;
     CachedPictureSource pictures;
     SkinCanvas canvas;
     if (std::string failed = compose_recipe(recipe, catalogue, pictures, canvas, Spelling::Option);

@@ -68,9 +68,8 @@ int run_random(const Arguments& arguments) {
         return parser.usage_error("missing --out-dir DIR");
     const std::string out_dir = parser.path_argument(parser.value("out-dir"));
 
-    if (auto exit = parser.enter_catalogue()) return *exit;
     PartCatalogue catalogue;
-    if (Status s = catalogue.load(); !s) return parser.failure(s.message());
+    if (auto exit = parser.load_catalogue(catalogue)) return *exit;
     if (std::string failed = make_output_folder(out_dir, parser.value("out-dir")); !failed.empty())
         return parser.failure(failed);
 

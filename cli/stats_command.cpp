@@ -20,9 +20,8 @@ int run_stats(const Arguments& arguments) {
         "then the total.");
     parser.add_flag({"json"}, "Print one JSON object instead.");
     if (auto exit = parser.parse(arguments, 0)) return *exit;
-    if (auto exit = parser.enter_catalogue()) return *exit;
     PartCatalogue catalogue;
-    if (Status s = catalogue.load(); !s) return parser.failure(s.message());
+    if (auto exit = parser.load_catalogue(catalogue)) return *exit;
 
     const CatalogueStatistics stats = catalogue_statistics(catalogue.lists());
     if (parser.is_set("json")) {

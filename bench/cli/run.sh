@@ -36,17 +36,7 @@ cd "$work"
 printf 'int fsync(int fd) { (void)fd; return 0; }\n' >nosync.c
 cc -shared -fPIC -O2 nosync.c -o nosync.so
 
-# Runs a command; prints "<seconds> <peak RSS in KiB>".
-measure() {
-  sync
-  local start end
-  start=$EPOCHREALTIME
-  /usr/bin/time -f '%M' -o "$work/rss" "$@" >/dev/null
-  end=$EPOCHREALTIME
-  echo "$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }') $(cat "$work/rss")"
-}
-min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
-max() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b > a) ? b : a }'; }
+source "$root/bench/timing.sh"
 
 t_cp="" t_cpsync="" t_batch="" m_batch="" t_nosync=""
 for ((i = 1; i <= runs; i++)); do

@@ -30,18 +30,7 @@ bankbuild=$build/bankbuild/bankbuild
 gen=$build/bench/soundbank/sb_bank_generator
 [ -x /usr/bin/time ] || { echo "run.sh: needs /usr/bin/time (Debian package 'time')" >&2; exit 1; }
 
-# Runs a command in the current folder; prints "<seconds> <peak RSS in KiB>".
-measure() {
-  sync
-  local start end
-  start=$EPOCHREALTIME
-  /usr/bin/time -f '%M' -o "$work/rss" "$@" >/dev/null
-  end=$EPOCHREALTIME
-  echo "$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }') $(cat "$work/rss")"
-}
-
-min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
-max() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b > a) ? b : a }'; }
+source "$root/bench/timing.sh"
 
 run_case() {
   local label=$1 count=$2 min_size=$3 max_size=$4 largest=$5

@@ -1,0 +1,90 @@
+#pragma once
+// An open file and the few operations on it that every program needs. Each
+// operation returns the operating system's error number (errno on POSIX,
+// GetLastError() on Windows), or 0 when it succeeded; turning a number into a
+// message is left to each program, which has its own words for it.
+//
+// Paths are byte strings used as given (on Windows in the ANSI code page, with
+// names longer than MAX_PATH reached through the "\\?\" form). An empty path, or
+// one with a NUL byte inside (which would name another file), is an invalid name.
+// POSIX and Win32 live in file_posix.cpp and file_win32.cpp.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace cvx::files {
+
+// The operating system's number for a failed file operation; 0 is success.
+using Error = int;
+
+// An open file: a descriptor, or a HANDLE on Windows. Closed quietly when dropped
+// without close().
+class File {
+public:
+    File() = default;
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    bool is_open() const { return native_ != -1; }
+    std::intptr_t native() const { return native_; }
+
+    // Takes over an open descriptor or HANDLE.
+    static File adopt(std::intptr_t native);
+    // Gives the descriptor or HANDLE up without closing it.
+    std::intptr_t release();
+
+private:
+    std::intptr_t native_ = -1;
+};
+
+// Opens an existing file for reading only; others may go on reading and writing
+// it. A folder is refused (EISDIR, or ERROR_ACCESS_DENIED as Windows itself says).
+[[nodiscard]] Error open_for_reading(const std::string& path, File& file);
+
+// Creates a file for writing in place, or empties an existing one. A file without
+// any write permission is read-only and refused, also for root, as Windows refuses
+// a file with the read-only attribute. A symbolic link to nothing gets its target
+// created.
+[[nodiscard]] Error create_for_writing(const std::string& path, File& file);
+
+// Up to `count` bytes into `buffer`; `got` is fewer than `count` only at the end
+// of the file.
+[[nodiscard]] Error read_up_to(File& file, void* buffer, std::size_t count, std::size_t& got);
+
+// Up to `count` bytes from byte `offset` on (`offset` >= 0); fewer only at the end.
+[[nodiscard]] Error read_up_to_at(File& file, void* buffer, std::size_t count, std::int64_t offset,
+                                  std::size_t& got);
+
+// Moves to byte `offset` (>= 0) from the start.
+[[nodiscard]] Error seek_to(File& file, std::int64_t offset);
+
+// All `count` bytes. A file system that takes none of them reports a full disk
+// (ENOSPC, ERROR_DISK_FULL).
+[[nodiscard]] Error write_all(File& file, const void* buffer, std::size_t count);
+
+// Waits until the file's data is on the disk.
+[[nodiscard]] Error sync(File& file);
+
+// Closes the file; it is closed (not open) afterwards whatever the result.
+[[nodiscard]] Error close(File& file);
+
+// Removes a file, ignoring any failure (for cleaning up after one).
+void remove_quietly(const std::string& path) noexcept;
+
+// The operating system's own description of an error number.
+std::string system_message(Error error);
+
+// Error kinds that programs word alike on every system.
+enum class ErrorKind {
+    NotFound,      // the file or a folder on its way does not exist
+    IsFolder,      // a folder where a file was expected
+    AccessDenied,  // the user may not do this
+    Other,
+};
+ErrorKind error_kind(Error error);
+
+}  // namespace cvx::files

@@ -1,0 +1,181 @@
+// The file operations on POSIX systems.
+
+#include "file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "posix_detail.h"
+
+namespace cvx::files {
+
+namespace {
+
+int fd_of(const File& file) { return static_cast<int>(file.native()); }
+
+// Per read or write call; Linux moves at most about 2 GiB in one.
+constexpr std::size_t kMaxChunk = std::size_t{1} << 30;
+
+}  // namespace
+
+namespace detail {
+
+bool invalid_name(const std::string& path) {
+    return path.empty() || path.find('\0') != std::string::npos;
+}
+
+bool read_only_file(const struct stat& st) {
+    return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+}  // namespace detail
+
+File::~File() {
+    if (is_open()) ::close(static_cast<int>(native_));
+}
+
+Error open_for_reading(const std::string& path, File& file) {
+    if (detail::invalid_name(path)) return EINVAL;
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    File opened = File::adopt(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return errno;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    file = std::move(opened);
+    return 0;
+}
+
+Error create_for_writing(const std::string& path, File& file) {
+    if (detail::invalid_name(path)) return EINVAL;
+    for (;;) {
+        // Most names are new: one call creates the file.
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            file = File::adopt(fd);
+            return 0;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EEXIST) return errno;
+
+        // An existing name is emptied, unless it is a read-only file.
+        fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0 && errno == EINTR) continue;
+        if (fd < 0 && errno == ENOENT) {
+            // A symbolic link to nothing: create its target, as replacing would.
+            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            if (fd < 0) return errno;
+            file = File::adopt(fd);
+            return 0;
+        }
+        if (fd < 0) return errno;
+        File opened = File::adopt(fd);
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) return errno;
+        if (detail::read_only_file(st)) return EACCES;
+        if (S_ISDIR(st.st_mode)) return EISDIR;
+        if (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) return errno;
+        file = std::move(opened);
+        return 0;
+    }
+}
+
+Error read_up_to(File& file, void* buffer, std::size_t count, std::size_t& got) {
+    auto* p = static_cast<unsigned char*>(buffer);
+    got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(fd_of(file), p + got, std::min(count - got, kMaxChunk));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+Error read_up_to_at(File& file, void* buffer, std::size_t count, std::int64_t offset, std::size_t& got) {
+    auto* p = static_cast<unsigned char*>(buffer);
+    got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd_of(file), p + got, std::min(count - got, kMaxChunk),
+                                  static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+Error seek_to(File& file, std::int64_t offset) {
+    if (::lseek(fd_of(file), static_cast<off_t>(offset), SEEK_SET) < 0) return errno;
+    return 0;
+}
+
+Error write_all(File& file, const void* buffer, std::size_t count) {
+    const auto* p = static_cast<const unsigned char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t put = ::write(fd_of(file), p + done, std::min(count - done, kMaxChunk));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (put == 0) return ENOSPC;
+        done += static_cast<std::size_t>(put);
+    }
+    return 0;
+}
+
+Error sync(File& file) {
+#ifdef __linux__
+    // The data and the size; other metadata (times) need not wait.
+    if (::fdatasync(fd_of(file)) != 0) return errno;
+#else
+    if (::fsync(fd_of(file)) != 0) return errno;
+#endif
+    return 0;
+}
+
+Error close(File& file) {
+    const int fd = static_cast<int>(file.release());
+    // After EINTR the descriptor is closed on Linux; retrying could close another.
+    if (::close(fd) != 0 && errno != EINTR) return errno;
+    return 0;
+}
+
+void remove_quietly(const std::string& path) noexcept {
+    if (!path.empty()) ::unlink(path.c_str());
+}
+
+std::string system_message(Error error) { return std::strerror(error); }
+
+ErrorKind error_kind(Error error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return ErrorKind::NotFound;
+        case EISDIR:
+            return ErrorKind::IsFolder;
+        case EACCES:
+        case EPERM:
+            return ErrorKind::AccessDenied;
+        default:
+            return ErrorKind::Other;
+    }
+}
+
+}  // namespace cvx::files

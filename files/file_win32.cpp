@@ -1,0 +1,145 @@
+// The file operations on Windows, with Win32 calls.
+
+#include "file.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "win32_detail.h"
+
+namespace cvx::files {
+
+namespace detail {
+
+Error wide_path(const std::string& path, std::wstring& wide) {
+    if (path.empty() || path.find('\0') != std::string::npos) return ERROR_INVALID_NAME;
+    const int n = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    if (n <= 0) return ERROR_INVALID_NAME;
+    wide.assign(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), n);
+    if (wide.size() < MAX_PATH - 12 || wide.rfind(L"\\\\?\\", 0) == 0) return 0;
+
+    const DWORD full_length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (full_length == 0) return last_error();
+    std::wstring full(full_length, L'\0');
+    const DWORD got = GetFullPathNameW(wide.c_str(), full_length, full.data(), nullptr);
+    if (got == 0 || got >= full_length) return last_error();
+    full.resize(got);
+    wide = full.rfind(L"\\\\", 0) == 0 ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
+    return 0;
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::handle_of;
+using detail::last_error;
+
+Error open_handle(const std::string& path, DWORD access, DWORD disposition, File& file) {
+    std::wstring wide;
+    if (Error e = detail::wide_path(path, wide)) return e;
+    HANDLE h = CreateFileW(wide.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return last_error();
+    file = File::adopt(reinterpret_cast<std::intptr_t>(h));
+    return 0;
+}
+
+}  // namespace
+
+File::~File() {
+    if (is_open()) CloseHandle(reinterpret_cast<HANDLE>(native_));
+}
+
+Error open_for_reading(const std::string& path, File& file) {
+    return open_handle(path, GENERIC_READ, OPEN_EXISTING, file);
+}
+
+Error create_for_writing(const std::string& path, File& file) {
+    return open_handle(path, GENERIC_WRITE, CREATE_ALWAYS, file);
+}
+
+Error read_up_to(File& file, void* buffer, std::size_t count, std::size_t& got) {
+    auto* p = static_cast<unsigned char*>(buffer);
+    got = 0;
+    while (got < count) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count - got, 1u << 30));
+        DWORD n = 0;
+        if (!ReadFile(handle_of(file), p + got, chunk, &n, nullptr)) return last_error();
+        if (n == 0) break;
+        got += n;
+    }
+    return 0;
+}
+
+Error seek_to(File& file, std::int64_t offset) {
+    LARGE_INTEGER distance;
+    distance.QuadPart = offset;
+    if (!SetFilePointerEx(handle_of(file), distance, nullptr, FILE_BEGIN)) return last_error();
+    return 0;
+}
+
+Error read_up_to_at(File& file, void* buffer, std::size_t count, std::int64_t offset, std::size_t& got) {
+    got = 0;
+    if (Error e = seek_to(file, offset)) return e;
+    return read_up_to(file, buffer, count, got);
+}
+
+Error write_all(File& file, const void* buffer, std::size_t count) {
+    const auto* p = static_cast<const unsigned char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
+        DWORD put = 0;
+        if (!WriteFile(handle_of(file), p + done, chunk, &put, nullptr)) return last_error();
+        if (put == 0) return ERROR_DISK_FULL;
+        done += put;
+    }
+    return 0;
+}
+
+Error sync(File& file) {
+    if (!FlushFileBuffers(handle_of(file))) return last_error();
+    return 0;
+}
+
+Error close(File& file) {
+    HANDLE h = reinterpret_cast<HANDLE>(file.release());
+    if (!CloseHandle(h)) return last_error();
+    return 0;
+}
+
+void remove_quietly(const std::string& path) noexcept {
+    std::wstring wide;
+    if (!path.empty() && detail::wide_path(path, wide) == 0) DeleteFileW(wide.c_str());
+}
+
+std::string system_message(Error error) {
+    char* text = nullptr;
+    const DWORD n = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(error), 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message = n > 0 ? std::string(text, n) : "error " + std::to_string(error);
+    if (text) LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
+        message.pop_back();
+    return message;
+}
+
+ErrorKind error_kind(Error error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return ErrorKind::NotFound;
+        case ERROR_DIRECTORY:
+            return ErrorKind::IsFolder;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT:
+            return ErrorKind::AccessDenied;
+        default:
+            return ErrorKind::Other;
+    }
+}
+
+}  // namespace cvx::files

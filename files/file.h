@@ -37,6 +37,21 @@ public:
     // Gives the descriptor or HANDLE up without closing it.
     std::intptr_t release();
 
+    // Up to `count` bytes into `buffer`; `got` is fewer than `count` only at the
+    // end of the file.
+    [[nodiscard]] Error read_up_to(void* buffer, std::size_t count, std::size_t& got);
+    // Up to `count` bytes from byte `offset` on (`offset` >= 0); fewer only at the end.
+    [[nodiscard]] Error read_up_to_at(void* buffer, std::size_t count, std::int64_t offset, std::size_t& got);
+    // Moves to byte `offset` (>= 0) from the start.
+    [[nodiscard]] Error seek_to(std::int64_t offset);
+    // All `count` bytes. A file system that takes none of them reports a full disk
+    // (ENOSPC, ERROR_DISK_FULL).
+    [[nodiscard]] Error write_all(const void* buffer, std::size_t count);
+    // Waits until the file's data is on the disk.
+    [[nodiscard]] Error sync();
+    // Closes the file; it is closed (not open) afterwards whatever the result.
+    [[nodiscard]] Error close();
+
 private:
     std::intptr_t native_ = -1;
 };
@@ -50,27 +65,6 @@ private:
 // a file with the read-only attribute. A symbolic link to nothing gets its target
 // created.
 [[nodiscard]] Error create_for_writing(const std::string& path, File& file);
-
-// Up to `count` bytes into `buffer`; `got` is fewer than `count` only at the end
-// of the file.
-[[nodiscard]] Error read_up_to(File& file, void* buffer, std::size_t count, std::size_t& got);
-
-// Up to `count` bytes from byte `offset` on (`offset` >= 0); fewer only at the end.
-[[nodiscard]] Error read_up_to_at(File& file, void* buffer, std::size_t count, std::int64_t offset,
-                                  std::size_t& got);
-
-// Moves to byte `offset` (>= 0) from the start.
-[[nodiscard]] Error seek_to(File& file, std::int64_t offset);
-
-// All `count` bytes. A file system that takes none of them reports a full disk
-// (ENOSPC, ERROR_DISK_FULL).
-[[nodiscard]] Error write_all(File& file, const void* buffer, std::size_t count);
-
-// Waits until the file's data is on the disk.
-[[nodiscard]] Error sync(File& file);
-
-// Closes the file; it is closed (not open) afterwards whatever the result.
-[[nodiscard]] Error close(File& file);
 
 // Removes a file, ignoring any failure (for cleaning up after one).
 void remove_quietly(const std::string& path) noexcept;

@@ -89,11 +89,11 @@ Error create_for_writing(const std::string& path, File& file) {
     }
 }
 
-Error read_up_to(File& file, void* buffer, std::size_t count, std::size_t& got) {
+Error File::read_up_to(void* buffer, std::size_t count, std::size_t& got) {
     auto* p = static_cast<unsigned char*>(buffer);
     got = 0;
     while (got < count) {
-        const ssize_t n = ::read(fd_of(file), p + got, std::min(count - got, kMaxChunk));
+        const ssize_t n = ::read(fd_of(*this), p + got, std::min(count - got, kMaxChunk));
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -104,11 +104,11 @@ Error read_up_to(File& file, void* buffer, std::size_t count, std::size_t& got) 
     return 0;
 }
 
-Error read_up_to_at(File& file, void* buffer, std::size_t count, std::int64_t offset, std::size_t& got) {
+Error File::read_up_to_at(void* buffer, std::size_t count, std::int64_t offset, std::size_t& got) {
     auto* p = static_cast<unsigned char*>(buffer);
     got = 0;
     while (got < count) {
-        const ssize_t n = ::pread(fd_of(file), p + got, std::min(count - got, kMaxChunk),
+        const ssize_t n = ::pread(fd_of(*this), p + got, std::min(count - got, kMaxChunk),
                                   static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -120,16 +120,16 @@ Error read_up_to_at(File& file, void* buffer, std::size_t count, std::int64_t of
     return 0;
 }
 
-Error seek_to(File& file, std::int64_t offset) {
-    if (::lseek(fd_of(file), static_cast<off_t>(offset), SEEK_SET) < 0) return errno;
+Error File::seek_to(std::int64_t offset) {
+    if (::lseek(fd_of(*this), static_cast<off_t>(offset), SEEK_SET) < 0) return errno;
     return 0;
 }
 
-Error write_all(File& file, const void* buffer, std::size_t count) {
+Error File::write_all(const void* buffer, std::size_t count) {
     const auto* p = static_cast<const unsigned char*>(buffer);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t put = ::write(fd_of(file), p + done, std::min(count - done, kMaxChunk));
+        const ssize_t put = ::write(fd_of(*this), p + done, std::min(count - done, kMaxChunk));
         if (put < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -140,18 +140,18 @@ Error write_all(File& file, const void* buffer, std::size_t count) {
     return 0;
 }
 
-Error sync(File& file) {
+Error File::sync() {
 #ifdef __linux__
     // The data and the size; other metadata (times) need not wait.
-    if (::fdatasync(fd_of(file)) != 0) return errno;
+    if (::fdatasync(fd_of(*this)) != 0) return errno;
 #else
-    if (::fsync(fd_of(file)) != 0) return errno;
+    if (::fsync(fd_of(*this)) != 0) return errno;
 #endif
     return 0;
 }
 
-Error close(File& file) {
-    const int fd = static_cast<int>(file.release());
+Error File::close() {
+    const int fd = static_cast<int>(release());
     // After EINTR the descriptor is closed on Linux; retrying could close another.
     if (::close(fd) != 0 && errno != EINTR) return errno;
     return 0;

@@ -60,52 +60,52 @@ Error create_for_writing(const std::string& path, File& file) {
     return open_handle(path, GENERIC_WRITE, CREATE_ALWAYS, file);
 }
 
-Error read_up_to(File& file, void* buffer, std::size_t count, std::size_t& got) {
+Error File::read_up_to(void* buffer, std::size_t count, std::size_t& got) {
     auto* p = static_cast<unsigned char*>(buffer);
     got = 0;
     while (got < count) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count - got, 1u << 30));
         DWORD n = 0;
-        if (!ReadFile(handle_of(file), p + got, chunk, &n, nullptr)) return last_error();
+        if (!ReadFile(handle_of(*this), p + got, chunk, &n, nullptr)) return last_error();
         if (n == 0) break;
         got += n;
     }
     return 0;
 }
 
-Error seek_to(File& file, std::int64_t offset) {
+Error File::seek_to(std::int64_t offset) {
     LARGE_INTEGER distance;
     distance.QuadPart = offset;
-    if (!SetFilePointerEx(handle_of(file), distance, nullptr, FILE_BEGIN)) return last_error();
+    if (!SetFilePointerEx(handle_of(*this), distance, nullptr, FILE_BEGIN)) return last_error();
     return 0;
 }
 
-Error read_up_to_at(File& file, void* buffer, std::size_t count, std::int64_t offset, std::size_t& got) {
+Error File::read_up_to_at(void* buffer, std::size_t count, std::int64_t offset, std::size_t& got) {
     got = 0;
-    if (Error e = seek_to(file, offset)) return e;
-    return read_up_to(file, buffer, count, got);
+    if (Error e = seek_to(offset)) return e;
+    return read_up_to(buffer, count, got);
 }
 
-Error write_all(File& file, const void* buffer, std::size_t count) {
+Error File::write_all(const void* buffer, std::size_t count) {
     const auto* p = static_cast<const unsigned char*>(buffer);
     std::size_t done = 0;
     while (done < count) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
         DWORD put = 0;
-        if (!WriteFile(handle_of(file), p + done, chunk, &put, nullptr)) return last_error();
+        if (!WriteFile(handle_of(*this), p + done, chunk, &put, nullptr)) return last_error();
         if (put == 0) return ERROR_DISK_FULL;
         done += put;
     }
     return 0;
 }
 
-Error sync(File& file) {
-    if (!FlushFileBuffers(handle_of(file))) return last_error();
+Error File::sync() {
+    if (!FlushFileBuffers(handle_of(*this))) return last_error();
     return 0;
 }
 
-Error close(File& file) {
-    HANDLE h = reinterpret_cast<HANDLE>(file.release());
+Error File::close() {
+    HANDLE h = reinterpret_cast<HANDLE>(release());
     if (!CloseHandle(h)) return last_error();
     return 0;
 }

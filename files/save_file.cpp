@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <random>
+#include <set>
 #include <utility>
 
 #include "save_detail.h"
@@ -61,11 +62,16 @@ bool is_temporary_name(std::string_view name, std::string_view kind) {
     return true;
 }
 
-int remove_stale_temporaries(const std::string& target, std::string_view kind) noexcept {
+int remove_stale_temporaries(const std::vector<std::string>& targets, std::string_view kind) noexcept {
     try {
-        std::string resolved;
-        if (detail::resolve_target(target, resolved) != 0) return 0;
-        return detail::sweep_folder(detail::folder_of(resolved), kind);
+        std::set<std::string> folders;
+        for (const std::string& target : targets) {
+            std::string resolved;
+            if (detail::resolve_target(target, resolved) == 0) folders.insert(detail::folder_of(resolved));
+        }
+        int removed = 0;
+        for (const std::string& folder : folders) removed += detail::sweep_folder(folder, kind);
+        return removed;
     } catch (...) {
         return 0;
     }
@@ -88,13 +94,13 @@ Error SaveFile::open(const std::string& target) {
     return 0;
 }
 
-Error SaveFile::write(const void* data, std::size_t size) { return write_all(file_, data, size); }
+Error SaveFile::write(const void* data, std::size_t size) { return file_.write_all(data, size); }
 
-Error SaveFile::sync() { return files::sync(file_); }
+Error SaveFile::sync() { return file_.sync(); }
 
 Error SaveFile::finish_writing() {
     if (state_ != State::Open || !file_.is_open()) return detail::not_open_error();
-    if (Error e = files::sync(file_)) return e;
+    if (Error e = file_.sync()) return e;
     return detail::prepare_to_place(file_);
 }
 

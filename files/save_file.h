@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/file.h"
 
@@ -85,9 +86,9 @@ private:
 // `kind`, as SaveFile makes them.
 bool is_temporary_name(std::string_view name, std::string_view kind);
 
-// Removes the temporary files of `kind` that a killed program left beside `target`
-// (symbolic links followed), skipping every one that a running program holds.
-// Failures are ignored. Returns how many were removed.
-int remove_stale_temporaries(const std::string& target, std::string_view kind) noexcept;
+// Removes the temporary files of `kind` that a killed program left beside the
+// `targets` (symbolic links followed), skipping every one that a running program
+// holds. Failures are ignored. Returns how many were removed.
+int remove_stale_temporaries(const std::vector<std::string>& targets, std::string_view kind) noexcept;
 
 }  // namespace cvx::files

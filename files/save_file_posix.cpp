@@ -147,7 +147,7 @@ void drop_previous(const Placement& placed) noexcept { remove_quietly(placed.pre
 
 void finish_placing(File& file, const std::string& target) noexcept {
     File closing = std::move(file);
-    (void)close(closing);
+    (void)closing.close();
     // The new name reaches the disk as well: after a power cut the folder names
     // the new file, not the old one.
     const std::string folder = folder_of(target);

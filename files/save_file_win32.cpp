@@ -95,7 +95,7 @@ Error create_temporary(const std::string& target, std::string_view kind, std::st
 }
 
 // ReplaceFileW and MoveFileExW move a file only when no handle to it is open.
-Error prepare_to_place(File& file) { return close(file); }
+Error prepare_to_place(File& file) { return file.close(); }
 
 Error put_in_place(const std::string& temporary, const std::string& target, std::string_view kind, bool,
                    Placement& placed) {

@@ -16,7 +16,7 @@ Error read_whole_file(const std::string& path, std::string& data) {
         if (data.size() - used < kChunk) data.resize(std::max(2 * data.size(), used + kChunk));
         const std::size_t wanted = data.size() - used;
         std::size_t got = 0;
-        if (Error e = read_up_to(file, data.data() + used, wanted, got)) {
+        if (Error e = file.read_up_to(data.data() + used, wanted, got)) {
             data.clear();
             return e;
         }
@@ -24,7 +24,7 @@ Error read_whole_file(const std::string& path, std::string& data) {
         if (got < wanted) break;  // the end of the file
     }
     data.resize(used);
-    return close(file);
+    return file.close();
 }
 
 Error write_whole_file(const std::string& path, std::string_view data) {

@@ -1,11 +1,13 @@
-// Bank extraction on an arbitrary sfx.SDT + sfx.RAW pair held in memory, record by
-// record as bankdump does it: the record, its WAV header and name, the sample, the
-// listing line. The first two bytes give the length of the index; the rest after
-// it is the sample file. A record whose range does not lie inside the sample file
-// stops the run as bankdump's read beyond the end does, before any buffer is
-// obtained, so a record that claims 2 GiB costs nothing here. At the end the
-// listing, read back with bankbuild's reader, must name every extracted WAV file
-// with its record's two loop values.
+// Bank extraction on an arbitrary sfx.SDT + sfx.RAW pair held in memory files,
+// through bankdump's own steps: the index read record by record, each record's WAV
+// file written by write_record_wav, its listing line. The first two bytes give the
+// length of the index; the rest after it is the sample file. Memory for a sample is
+// limited to 1 MiB here (a bigger sample fails as "Out of memory", which is how
+// bankdump reports a buffer it cannot obtain), so a record that claims 2 GiB costs
+// nothing. Every record ends in exactly one of: a complete WAV file (its header and
+// the record's range of the sample file), or a failure that the record explains,
+// with the header written. At the end the listing, read back with bankbuild's
+// reader, names every extracted WAV file with its record's two loop values.
 
 #include <algorithm>
 #include <cstddef>
@@ -16,16 +18,32 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "soundbank/file_io.h"
-#include "soundbank/formats.h"
+#include "memory_file.h"
+#include "soundbank/bank_dump.h"
+#include "soundbank/failure.h"
 #include "soundbank/text_io.h"
+
+namespace {
+
+constexpr std::size_t kMemory = 1 << 20;
+
+std::unique_ptr<unsigned char[]> limited_buffer(std::size_t size, const cvx::Where& where) {
+    if (size > kMemory) cvx::fail_out_of_memory(where);
+    return cvx::allocate_sample(size, where);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
+    static const fuzz::MemoryFile sdt_file("sfx.SDT"), raw_file("sfx.RAW"), wav_file("sfx.wav");
     const std::size_t sdt_size = std::min<std::size_t>(size - 2, data[0] | data[1] << 8);
-    const std::uint8_t* sdt = data + 2;
-    const std::uint8_t* raw = sdt + sdt_size;
+    const std::uint8_t* raw = data + 2 + sdt_size;
     const std::size_t raw_size = size - 2 - sdt_size;
+    sdt_file.fill(data + 2, sdt_size);
+    raw_file.fill(raw, raw_size);
+    cvx::File sdt = cvx::open_for_reading(sdt_file.path());
+    cvx::File raw_in = cvx::open_for_reading(raw_file.path());
 
     std::string listing;
     for (std::string_view line : cvx::kListingHeaderLines) {
@@ -39,20 +57,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<Extracted> extracted;
 
     std::uint32_t counter = 0;
-    for (std::size_t pos = 0; pos < sdt_size; pos += cvx::kSdtRecordBytes) {
-        if (sdt_size - pos < cvx::kSdtRecordBytes) break;  // a partial record: read beyond end
-        cvx::SdtRecordBytes bytes;
-        std::memcpy(bytes.data(), sdt + pos, bytes.size());
-        const cvx::SdtRecord record = cvx::read_sdt_record(bytes);
-        FUZZ_CHECK(cvx::write_sdt_record(record) == bytes);
-
-        const cvx::WavHeader header = cvx::make_wav_header(record.size, record.sample_rate);
-        const cvx::WavHeaderBytes header_bytes = cvx::write_wav_header(header);
-        FUZZ_CHECK(cvx::read_wav_header(header_bytes) == header);
-        FUZZ_CHECK(std::memcmp(header_bytes.data(), "RIFF", 4) == 0);
-        FUZZ_CHECK(header.data_size == static_cast<std::uint32_t>(record.size));
-        FUZZ_CHECK(header.riff_size == static_cast<std::uint32_t>(record.size) + 36u);
-        FUZZ_CHECK(header.sample_rate == static_cast<std::uint32_t>(record.sample_rate));
+    for (;;) {
+        std::optional<cvx::SdtRecord> next;
+        try {
+            next = cvx::read_next_record(sdt);
+        } catch (const cvx::ToolFailure& failure) {
+            // Only a partial record at the end of the index.
+            FUZZ_CHECK(failure.error() == cvx::kErrorReadBeyondEnd);
+            FUZZ_CHECK(sdt_size % cvx::kSdtRecordBytes != 0 &&
+                       counter == sdt_size / cvx::kSdtRecordBytes);
+            break;
+        }
+        if (!next) {
+            FUZZ_CHECK(counter * cvx::kSdtRecordBytes == sdt_size);
+            break;
+        }
+        const cvx::SdtRecord record = *next;
+        FUZZ_CHECK(cvx::read_sdt_record(cvx::write_sdt_record(record)) == record);
 
         const std::string name = cvx::make_wav_name(counter);
         FUZZ_CHECK(name.size() >= 12 && name.rfind("sfx", 0) == 0);
@@ -61,13 +82,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    (counter < 10000 ? std::string(5 - std::to_string(counter).size(), '0') : std::string()) +
                        std::to_string(counter));
 
-        if (record.size < 0 || record.offset < 0) break;  // outside 0 to 2147483647
-        if (record.size > 0) {
-            const auto end = cvx::end_of_sample(record.offset, record.size);
-            if (!end || static_cast<std::size_t>(*end) > raw_size) break;  // past the end
-            auto sample = cvx::allocate_sample(static_cast<std::size_t>(record.size));
-            std::memcpy(sample.get(), raw + record.offset, static_cast<std::size_t>(record.size));
+        const bool in_range = record.offset >= 0 && record.size >= 0 &&
+                              static_cast<std::uint64_t>(record.offset) + static_cast<std::uint64_t>(record.size) <=
+                                  (record.size == 0 ? ~std::uint64_t{0} : raw_size);
+        cvx::File wav = cvx::create_for_writing(wav_file.path());
+        bool failed = false;
+        try {
+            cvx::write_record_wav(record, raw_in, wav, limited_buffer);
+        } catch (const cvx::ToolFailure& failure) {
+            failed = true;
+            if (failure.kind() == cvx::FailureKind::OutOfMemory) {
+                FUZZ_CHECK(record.size > 0 && static_cast<std::size_t>(record.size) > kMemory);
+            } else {
+                FUZZ_CHECK(failure.error() == cvx::kErrorReadBeyondEnd);
+                FUZZ_CHECK(!in_range);
+            }
         }
+        cvx::close_file(wav);
+
+        const std::string written = wav_file.contents();
+        const cvx::WavHeaderBytes header = cvx::write_wav_header(cvx::make_wav_header(record.size, record.sample_rate));
+        FUZZ_CHECK(written.size() >= header.size());
+        FUZZ_CHECK(std::memcmp(written.data(), header.data(), header.size()) == 0);
+        FUZZ_CHECK(cvx::read_wav_header(header) == cvx::make_wav_header(record.size, record.sample_rate));
+        if (failed) {
+            FUZZ_CHECK(written.size() == header.size());  // the header only, as far as it got
+            break;
+        }
+        FUZZ_CHECK(in_range);
+        FUZZ_CHECK(written.size() == header.size() + static_cast<std::size_t>(record.size));
+        FUZZ_CHECK(record.size == 0 ||
+                   std::memcmp(written.data() + header.size(), raw + record.offset, record.size) == 0);
+
         listing += cvx::format_listing_entry(name, record.unknown1, record.unknown2);
         extracted.push_back({name, record});
         ++counter;

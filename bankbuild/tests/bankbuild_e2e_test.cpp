@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -392,6 +396,42 @@ TEST(BankbuildCommit, SecondFileFailingPutsTheFirstBack) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(report_address(r.out, "EInOutError", "bankbuild", "I/O error 16"), "") << r.out;  // EBUSY
     EXPECT_EQ(snapshot(dir), before);
+}
+
+// A run removes the temporary files that killed runs of bankbuild left beside the
+// bank (".cvx-bank-" and eight letters or digits) before it writes its own, and
+// nothing else: not those of other programs, not look-alikes, and not one that a
+// running program holds locked. A run that cannot open its listing removes nothing.
+TEST(BankbuildStaleTemporaries, OnlyItsOwnAndOnlyStaleOnesAreRemoved) {
+    struct Case {
+        const char* name;
+        bool listing;
+    };
+    for (const Case& c : {Case{"complete run", true}, Case{"run without a listing", false}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        old_bank(dir);
+        if (c.listing) listing_with(dir, "good.wav");
+        const std::vector<std::string> stale = {".cvx-bank-0a1b2c3d", ".cvx-bank-zz99zz99"};
+        const std::vector<std::string> kept = {".cvx-save-0a1b2c3d", ".cvx-bank-0a1b2c3", ".cvx-bank-0A1B2C3D",
+                                               "sfx.RAW.~1234-0", ".cvx-bank-held0000"};
+        for (const std::string& name : stale) write_file(dir / name, "left by a killed run");
+        for (const std::string& name : kept) write_file(dir / name, "not to be removed");
+        // A run still going holds its temporary files locked.
+        const int held = ::open((dir / ".cvx-bank-held0000").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        const std::set<std::string> before = list_names(dir.path());
+
+        const RunResult r = run_in(kExe, dir.path());
+        ::close(held);
+        EXPECT_EQ(r.exit_code, c.listing ? 0 : 1) << r.out;
+        std::set<std::string> expected = before;
+        if (c.listing) {
+            for (const std::string& name : stale) expected.erase(name);
+        }
+        EXPECT_EQ(list_names(dir.path()), expected);
+    }
 }
 
 TEST(BankbuildFailureSites, DifferentOperationsReportDifferentAddresses) {

@@ -6,17 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tool_harness.h"
@@ -70,101 +65,53 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
     return files;
 }
 
-// The bank's temporary files ("sfx.RAW.~<process>-<n>") in `dir`.
-std::vector<fs::path> temporaries(const fs::path& dir) {
-    std::vector<fs::path> found;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind("sfx.SDT.~", 0) == 0 || name.rfind("sfx.RAW.~", 0) == 0) found.push_back(e.path());
-    }
-    return found;
-}
-
-std::uintmax_t temporary_raw_size(const fs::path& dir) {
-    std::error_code ec;
-    for (const fs::path& p : temporaries(dir)) {
-        if (p.filename().string().rfind("sfx.RAW.~", 0) == 0) {
-            const auto size = fs::file_size(p, ec);
-            return ec ? 0 : size;
-        }
-    }
-    return 0;
-}
-
-// True while `pid` has not ended (it is not reaped here).
-bool still_running(pid_t pid) {
-    siginfo_t info{};
-    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
-}
-
-pid_t start_in(const fs::path& dir) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        const int null_fd = ::open("/dev/null", O_WRONLY);
-        if (null_fd >= 0) dup2(null_fd, STDOUT_FILENO);
-        execl(kExe.c_str(), kExe.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    return pid;
-}
-
 // SIGKILL lands while the new sample file is being written (after 0 bytes to 95 %
 // of it), or at fixed delays from the start, which also reach the opening of the
-// files and the last steps (flush, sync, rename). After every kill the previous
-// bank is there byte for byte, unless the kill came after the new bank was in
-// place: then it is the whole new bank. Never a mix, never a cut file.
+// files and the last steps (flush, sync, putting both files in place). After every
+// kill the previous bank is there byte for byte, unless the kill came after the
+// new bank was in place: then it is the whole new bank. Never a mix, never a cut
+// file. The kills are not cleaned up after: the temporary files they leave are
+// removed by the next run, so that a last complete run leaves the folder with
+// exactly its own files.
 TEST(BankbuildKilled, AtManyPointsLeavesThePreviousBankByteIdentical) {
     TempDir dir;
     const Build expected = make_listing(dir.path(), dir.path(), 160, 64 * 1024);  // about 10 MiB
-
-    struct KillPoint {
-        double fraction_written;  // < 0: kill after `delay` instead
-        std::chrono::microseconds delay;
-    };
-    std::vector<KillPoint> points;
-    for (double f : {0.0, 0.05, 0.15, 0.3, 0.45, 0.6, 0.75, 0.9, 0.95}) points.push_back({f, {}});
-    for (int us : {0, 200, 1000, 3000, 10000, 30000}) points.push_back({-1, std::chrono::microseconds(us)});
+    old_bank(dir.path());
+    const std::set<std::string> own_files = list_names(dir.path());
 
     int killed_with_previous_bank = 0;
-    for (const KillPoint& point : points) {
-        SCOPED_TRACE(point.fraction_written >= 0 ? "kill at " + std::to_string(point.fraction_written) + " written"
-                                                 : "kill after " + std::to_string(point.delay.count()) + " us");
+    for (const KillPoint& point : kill_points(expected.raw.size(), {0.0, 0.05, 0.15, 0.3, 0.45, 0.6, 0.75, 0.9, 0.95},
+                                              {0, 200, 1000, 3000, 10000, 30000})) {
+        SCOPED_TRACE(point.describe());
         old_bank(dir.path());
-        const pid_t pid = start_in(dir.path());
-        ASSERT_GT(pid, 0);
-        if (point.fraction_written >= 0) {
-            const auto threshold = static_cast<std::uintmax_t>(point.fraction_written * expected.raw.size());
-            auto reached = [&] {
-                return threshold == 0 ? !temporaries(dir.path()).empty()
-                                      : temporary_raw_size(dir.path()) >= threshold;
-            };
-            while (!reached() && still_running(pid))
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
-        } else {
-            std::this_thread::sleep_for(point.delay);
-        }
-        kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        const std::set<std::string> before = list_names(dir.path());
+        ChildOptions options;
+        options.working_folder = dir.path();
+        options.capture_output = false;
+        ChildProcess run = ChildProcess::run_program({kExe}, options);
+        const int status = kill_at(run, point, [&] { return largest_new_file(dir.path(), before); });
 
         const std::string sdt = read_file(dir / "sfx.SDT");
         const std::string raw = read_file(dir / "sfx.RAW");
-        if (WIFSIGNALED(status) && sdt == kOldSdt && raw == kOldRaw) {
+        if (status == 128 + SIGKILL && sdt == kOldSdt && raw == kOldRaw) {
             ++killed_with_previous_bank;
         } else {
             // Ended, or killed once both files were in place: the whole new bank.
-            if (WIFEXITED(status)) {
-                EXPECT_EQ(WEXITSTATUS(status), 0);
+            if (status != 128 + SIGKILL) {
+                EXPECT_EQ(status, 0);
             }
             EXPECT_TRUE(sdt == expected.sdt) << "sfx.SDT is neither the previous nor the new index";
             EXPECT_TRUE(raw == expected.raw) << "sfx.RAW is neither the previous nor the new sample file";
         }
-        // A killed run cannot remove its temporary files; clear them for the next.
-        for (const fs::path& p : temporaries(dir.path())) fs::remove(p);
     }
     // Every kill keyed to the bytes written lands while the new bank is written.
     EXPECT_GE(killed_with_previous_bank, 9);
+
+    const RunResult last = run_in(kExe, dir.path());
+    EXPECT_EQ(last.exit_code, 0) << last.out;
+    EXPECT_EQ(list_names(dir.path()), own_files);
+    EXPECT_EQ(read_file(dir / "sfx.SDT"), expected.sdt);
+    EXPECT_EQ(read_file(dir / "sfx.RAW"), expected.raw);
 }
 
 // A limit on the size of the files the run may write, from 1 byte to just below
@@ -207,26 +154,10 @@ TEST(BankbuildFileSizeLimit, AtManySizesReportsDiskFullAndKeepsThePreviousBank) 
 // one): the bank lives there, the WAV files elsewhere, and the new sample file
 // does not fit. The run reports "Disk full" (ENOSPC) and leaves the bank folder as
 // it was.
-class SmallFileSystem {
-public:
-    explicit SmallFileSystem(const fs::path& at) : at_(at) {
-        fs::create_directory(at_);
-        mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=1m") == 0;
-    }
-    ~SmallFileSystem() {
-        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-
-private:
-    fs::path at_;
-    bool mounted_ = false;
-};
-
 TEST(BankbuildFullFileSystem, ReportsDiskFullAndKeepsThePreviousBank) {
     TempDir outside;
     const fs::path bank_dir = outside / "small";
-    SmallFileSystem small(bank_dir);
+    SmallFileSystem small(bank_dir, 1 << 20);
     if (!small.mounted()) GTEST_SKIP() << "this process may not mount a tmpfs";
     fs::create_directory(outside / "wavs");
     make_listing(bank_dir, outside / "wavs", 40, 64 * 1024);  // 2.5 MiB of samples

@@ -466,7 +466,9 @@ TEST(TemporaryNames, SweepRemovesOnlyStaleOnesOfItsKind) {
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     const auto names_before = test::list_names(dir / "store");
 
-    EXPECT_EQ(remove_stale_temporaries((dir / "bank/sfx.SDT").string(), "bank"), static_cast<int>(stale.size()));
+    // Two targets in the same folder: it is swept once.
+    EXPECT_EQ(remove_stale_temporaries({(dir / "bank/sfx.SDT").string(), (dir / "store/sfx.RAW").string()}, "bank"),
+              static_cast<int>(stale.size()));
 
     auto expected = names_before;
     for (const std::string& name : stale) expected.erase(name);

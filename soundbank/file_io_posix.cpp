@@ -1,0 +1,59 @@
+// The console tools on POSIX systems: errno onto the failure table, the program's
+// name and standard output.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "failure.h"
+#include "file_io.h"
+
+namespace cvx {
+
+int table_error_number(int os_error) {
+    switch (os_error) {
+        case ENOENT:
+            return kErrorFileNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case EINVAL:
+        case ELOOP:
+        case EILSEQ:
+            return kErrorInvalidFilename;
+        case EMFILE:
+        case ENFILE:
+            return kErrorTooManyOpenFiles;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+        case ETXTBSY:
+            return kErrorAccessDenied;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return kErrorDiskFull;
+        case EIO:
+            // errno 5 would read "File access denied"; report Windows' number for
+            // a device I/O error instead.
+            return 1117;
+        default:
+            return os_error;
+    }
+}
+
+std::string executable_name(const char* argv0) { return module_name_from_path(argv0 ? argv0 : ""); }
+
+void write_to_stdout(std::string_view bytes) {
+    std::fflush(stdout);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return;
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+}  // namespace cvx

@@ -1,0 +1,48 @@
+// The console tools on Windows: GetLastError numbers onto the failure table (most
+// are the table's numbers already), the program's name and standard output.
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+
+#include "failure.h"
+#include "file_io.h"
+
+namespace cvx {
+
+int table_error_number(int os_error) {
+    switch (os_error) {
+        case ERROR_INVALID_NAME:
+        case ERROR_FILENAME_EXCED_RANGE:
+        case ERROR_DIRECTORY:
+            return kErrorInvalidFilename;
+        case ERROR_WRITE_PROTECT:
+            return kErrorAccessDenied;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return kErrorDiskFull;
+        default:
+            return os_error;
+    }
+}
+
+std::string executable_name(const char* argv0) {
+    char buffer[MAX_PATH + 1];
+    const DWORD n = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) return module_name_from_path(std::string_view(buffer, n));
+    return module_name_from_path(argv0 ? argv0 : "");
+}
+
+void write_to_stdout(std::string_view bytes) {
+    std::fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace cvx

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "file_access.h"
 #include "path_resolution.h"
 
 namespace cvx {

@@ -5,7 +5,7 @@
 #include <unistd.h>
 #include <unordered_map>
 
-#include "catalogue/path_resolution.h"
+#include "catalogue/file_access.h"
 #include "progress_bar.h"
 #include "recipe_table.h"
 #include "skin/cached_picture_source.h"

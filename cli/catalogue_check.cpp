@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/file_access.h"
 #include "catalogue/list_field.h"
 #include "catalogue/path_resolution.h"
 #include "import/part_import.h"

@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-#include "catalogue/path_resolution.h"
+#include "catalogue/file_access.h"
 
 namespace cvx::cli {
 
@@ -128,7 +128,7 @@ std::optional<int> SubcommandParser::enter_catalogue() const {
         const int error = errno;
         std::string reason = error == ENOENT    ? "folder not found"
                              : error == ENOTDIR ? "not a folder"
-                                                : open_failure_reason(folder, error);
+                                                : read_failure_reason(folder, error);
         return failure("Cannot use the catalogue folder \"" + folder + "\": " + reason);
     }
     return std::nullopt;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <unistd.h>
 
-#include "catalogue/path_resolution.h"
+#include "catalogue/file_access.h"
 #include "progress_bar.h"
 #include "recipe_table.h"
 #include "seeded_random.h"

@@ -1,16 +1,10 @@
 #include "part_import.h"
 
-#include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <vector>
-
-#if !defined(_WIN32)
-#include <unistd.h>
-#endif
 
 #include "catalogue/catalogue.h"
-#include "catalogue/list_field.h"
+#include "catalogue/file_access.h"
 #include "catalogue/memory_part_lists.h"
 #include "catalogue/path_resolution.h"
 #include "skin/part_region.h"
@@ -18,76 +12,6 @@
 
 namespace cvx {
 namespace fs = std::filesystem;
-
-namespace {
-
-struct ImportTableRow {
-    const char* caption;  // the check box's caption
-    const char* folder;   // the import's spelling of the category folder
-};
-
-constexpr std::array<ImportTableRow, kImportRowCount> kImportTable = {{
-    {"Face", "face"},
-    {"Jacket", "jacket"},
-    {"Pants", "pants"},
-    {"Pocket", "pocket"},
-    {"Shoes", "shoes"},
-    {"Hands", "hands"},
-}};
-
-const ImportTableRow& table_row(PartCategory c) { return kImportTable.at(static_cast<int>(c)); }
-
-bool is_control(unsigned char ch) { return ch < 0x20 || ch == 0x7f; }
-
-// A name as a message shows it: control characters (which the checks refuse)
-// would break the message's lines, so they show as '?'.
-std::string shown(const std::string& name) {
-    std::string out = name;
-    for (char& ch : out)
-        if (is_control(static_cast<unsigned char>(ch))) ch = '?';
-    return out;
-}
-
-// True when a list file holding `line` followed by CR LF reads back as exactly the
-// one entry `entry`.
-bool reads_back_as(const std::string& line, const std::string& entry) {
-    std::vector<std::string> fields;
-    return read_list_fields(line + "\r\n", fields) && fields.size() == 1 && fields[0] == entry;
-}
-
-// Longest file name, in bytes, that the file system holding `folder` accepts.
-long longest_file_name(const std::string& folder) {
-#if defined(_WIN32)
-    (void)folder;
-    return 255;
-#else
-    errno = 0;
-    const long max = pathconf(folder.c_str(), _PC_NAME_MAX);
-    return max > 0 ? max : 255;
-#endif
-}
-
-}  // namespace
-
-std::string windows_name_refusal(const std::string& name) {
-    for (char ch : name)
-        if (ch != '\0' && std::strchr("<>:|?*", ch))
-            return std::string("it contains \"") + ch + "\", which Windows file names cannot hold";
-    // A device name is reserved before any extension: "con", "CON.x", "Aux ".
-    std::string stem;
-    for (char ch : name) {
-        if (ch == '.') break;
-        stem += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
-    }
-    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
-    static const char* const devices[] = {"CON", "PRN", "AUX", "NUL"};
-    for (const char* d : devices)
-        if (stem == d) return "Windows reserves it for a device";
-    if (stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) &&
-        stem[3] >= '1' && stem[3] <= '9')
-        return "Windows reserves it for a device";
-    return {};
-}
 
 namespace {
 
@@ -99,70 +23,9 @@ std::string working_folder() {
 
 }  // namespace
 
-const char* import_row_caption(PartCategory c) { return table_row(c).caption; }
-
-std::string import_folder_prefix(PartCategory c) { return std::string(table_row(c).folder) + "\\"; }
-
-std::string import_list_file(PartCategory c) { return import_folder_prefix(c) + "content.txt"; }
-
-std::string import_picture_path(PartCategory c, const std::string& name) {
-    return import_folder_prefix(c) + name + ".gif";
-}
-
-std::string check_part_name(const std::string& name, const std::string& folder) {
-    if (name.empty()) return {};
-    if (name == "." || name == "..")
-        return "\".\" and \"..\" name folders, so the part would be written to the wrong place";
-    if (name == kNothingText || name == kLoadedSkinText)
-        return "\"" + name + "\" is a special text of the part lists";
-    for (char ch : name) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (ch == '/') return "it contains a slash, which would put the part into another folder";
-        if (ch == '\\')
-            return "it contains a backslash, which would put the part into another folder";
-        if (is_control(byte))
-            return "it contains a control character (such as a tab or a line break), which the "
-                   "list file cannot hold in a name";
-        if (ch == ',') return "it contains a comma, at which the list file ends a name";
-        if (ch == '"') return "it contains a double quote, which the list file reads as quoting";
-    }
-    if (name.front() == ' ') return "it begins with a blank, which the list file drops";
-#if defined(_WIN32)
-    if (std::string why = windows_name_refusal(name); !why.empty()) return why;
-#endif
-    const long longest = longest_file_name(folder);
-    if (static_cast<long>(name.size() + std::strlen(".gif")) > longest)
-        return "it is too long for a file name (at most " + std::to_string(longest - 4) +
-               " bytes)";
-    if (!reads_back_as(name, name)) return "the list file would not read it back unchanged";
-    return {};
-}
-
 QImage cut_part(const QImage& source, PartCategory c) {
     const PixelRect r = part_region(c).cut;
     return copy_rectangle(source, r.x, r.y, r.width, r.height);
-}
-
-std::string list_line_for(const std::string& entry) {
-    if (reads_back_as(entry, entry)) return entry;
-    return "\"" + entry + "\"";
-}
-
-Status append_part_name(const std::string& list_file, const std::string& name) {
-    const fs::path path = resolve_path(list_file);
-    std::string data, reason;
-    if (!read_whole_file(path, data, reason)) return Status::failure(path.string(), reason);
-
-    std::vector<std::string> entries;
-    if (!read_list_fields(data, entries)) entries.clear();  // no entry yet
-
-    std::string content;
-    content.reserve(data.size() + 2 * entries.size() + name.size() + 2);
-    for (const std::string& entry : entries) content += list_line_for(entry) + "\r\n";
-    content += name + "\r\n";
-
-    if (!write_whole_file(path, content, reason)) return Status::failure(path.string(), reason);
-    return Status::success();
 }
 
 Status refresh_lists(PartLists& lists) {
@@ -201,13 +64,13 @@ ImportResult import_selected_parts(const QImage& source, const ImportRows& rows)
         };
 
         std::error_code ec;
-        const fs::path folder = resolve_path(table_row(c).folder);
+        const fs::path folder = resolve_path(import_folder_prefix(c));
         if (!fs::is_directory(folder, ec))
             return refuse(std::string("the catalogue folder \"") + category_info(c).folder +
                           "\" was not found in \"" + working_folder() + "\".");
 
         if (std::string why = check_part_name(row.name, folder.string()); !why.empty())
-            return refuse("the name \"" + shown(row.name) + "\" cannot be used: " + why + ".");
+            return refuse("the name \"" + shown_name(row.name) + "\" cannot be used: " + why + ".");
 
         const fs::path list = resolve_path(import_list_file(c));
         std::string data, reason;
@@ -225,7 +88,7 @@ ImportResult import_selected_parts(const QImage& source, const ImportRows& rows)
         const ImportRow& row = rows[i];
         if (!row.ticked || row.name.empty()) continue;
         const PartCategory c = kImportCategories[i];
-        const std::string part_text = "The part \"" + shown(row.name) + "\" (" +
+        const std::string part_text = "The part \"" + shown_name(row.name) + "\" (" +
                                       import_row_caption(c) + ") has not been imported";
         const std::string before_text =
             result.imported == 0 ? "." : "; the parts imported before it stay in the catalogue.";

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "catalogue/path_resolution.h"
+#include "catalogue/file_access.h"
 #include "skin/skin_canvas.h"
 
 namespace cvx {

@@ -38,37 +38,5 @@ TEST(ResolvePath, ExactSpellingWinsThenFirstInByteOrder) {
     EXPECT_EQ(resolve_path("pANTS\\a.gif").string(), "PANTS/a.gif");
 }
 
-TEST(ReadWholeFile, ReasonsForEachFailure) {
-    TempFolder dir;
-    write_file("Face/a.txt", "abc");
-    std::string data, reason;
-    ASSERT_TRUE(read_whole_file("Face/a.txt", data, reason));
-    EXPECT_EQ(data, "abc");
-    EXPECT_FALSE(read_whole_file("Face/b.txt", data, reason));
-    EXPECT_EQ(reason, "file not found");
-    EXPECT_FALSE(read_whole_file("Nope/b.txt", data, reason));
-    EXPECT_EQ(reason, "folder not found");
-    EXPECT_FALSE(read_whole_file("Face", data, reason));
-    EXPECT_EQ(reason, "is a folder");
-}
-
-TEST(WriteWholeFile, ReplacesCompletelyAndLeavesNoTemporaryFile) {
-    TempFolder dir;
-    write_file("Face/content.txt", "old old old\r\n");
-    std::filesystem::permissions("Face/content.txt", std::filesystem::perms(0640));
-    std::string reason;
-    ASSERT_TRUE(write_whole_file("Face/content.txt", "new\r\n", reason)) << reason;
-    EXPECT_EQ(test::read_file("Face/content.txt"), "new\r\n");
-    EXPECT_EQ(std::filesystem::status("Face/content.txt").permissions(),
-              std::filesystem::perms(0640));
-    EXPECT_FALSE(write_whole_file("Missing/content.txt", "x", reason));
-    EXPECT_EQ(reason, "folder not found");
-    EXPECT_FALSE(write_whole_file("Face", "x", reason));
-    EXPECT_EQ(reason, "is a folder");
-    int files = 0;
-    for (auto& e : std::filesystem::recursive_directory_iterator(".")) files += e.is_regular_file();
-    EXPECT_EQ(files, 1);
-}
-
 }  // namespace
 }  // namespace cvx

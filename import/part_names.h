@@ -1,0 +1,71 @@
+#pragma once
+// The names that the part import writes into the catalogue: the rows of the
+// import table and their catalogue paths, the checks on a part name, the line a
+// list file holds for an entry, and appending a name to a list file. No Qt: this
+// part of the import is built for Windows as well.
+
+#include <array>
+#include <string>
+
+#include "catalogue/part_lists.h"
+#include "catalogue/status.h"
+
+namespace cvx {
+
+// The six base categories, in the order the import works through them.
+inline constexpr int kImportRowCount = kBaseCategoryCount;
+inline constexpr std::array<PartCategory, kImportRowCount> kImportCategories = {
+    PartCategory::Face,   PartCategory::Jacket, PartCategory::Pants,
+    PartCategory::Pocket, PartCategory::Shoes,  PartCategory::Hands,
+};
+
+// One row of the import dialog: its tick state and the name as typed (the bytes
+// that go into the file name and the list file, unchanged).
+struct ImportRow {
+    bool ticked = false;
+    std::string name;
+};
+using ImportRows = std::array<ImportRow, kImportRowCount>;
+
+// A name as a message shows it: control characters (which the checks refuse)
+// would break the message's lines, so they show as '?'.
+std::string shown_name(const std::string& name);
+
+// The caption of a row's check box: "Face", "Jacket", ... "Hands".
+const char* import_row_caption(PartCategory c);
+// The import's own spelling of the catalogue paths, folders in lower case (they
+// reach the catalogue folders through the case-insensitive path resolution):
+// "face\\", "face\\content.txt", "face\\<name>.gif".
+std::string import_folder_prefix(PartCategory c);
+std::string import_list_file(PartCategory c);
+std::string import_picture_path(PartCategory c, const std::string& name);
+
+// Why `name` cannot be a part name, or an empty text when it can. Refused: a name
+// that would change the path (a slash, a backslash, "." or ".."), one the list file
+// would not read back as the same single entry (a comma, a double quote, leading
+// blanks, a control character), one of the two special list texts, and one the
+// file system refuses (a file name too long for `folder`, given as a native path;
+// on Windows also its reserved characters and device names). An empty name is
+// not checked here: the import passes over rows without a name.
+std::string check_part_name(const std::string& name, const std::string& folder = ".");
+
+// Why Windows would refuse "<name>.gif" as a file name (one of its reserved
+// characters, or a device name such as "CON"), or an empty text. check_part_name
+// applies it on Windows.
+std::string windows_name_refusal(const std::string& name);
+
+// The line the list file holds for one entry, without its CR LF: the entry's text
+// unchanged, unless the list file would then read it back differently (an empty
+// entry, or one read from a quoted field with a comma or leading blanks); such an
+// entry is written as a quoted field so that it reads back as it was.
+std::string list_line_for(const std::string& entry);
+
+// Adds `name` as the last line of the list file at the catalogue path `list_file`.
+// Reads every entry of the file, then rewrites it as one line per entry followed
+// by the name, every line ended by CR LF, through write_whole_file (a temporary
+// file beside it that takes the list file's place once it is complete). A file
+// without entries (empty, or blank lines only) ends up holding the name alone. On
+// failure the file is left as it was and the result names it and the reason.
+Status append_part_name(const std::string& list_file, const std::string& name);
+
+}  // namespace cvx

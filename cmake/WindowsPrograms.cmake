@@ -42,6 +42,18 @@ foreach(tool bankdump bankbuild)
   endif()
 endforeach()
 string(REPLACE ";" "," cvx_windows_tools_arg "${cvx_windows_tools}")
+# The editor core's Qt-free parts are compiled as well when their folders are built.
+set(cvx_windows_core "")
+foreach(folder catalogue import skin)
+  cvx_part_enabled(${folder} folder_enabled)
+  if(folder_enabled)
+    list(APPEND cvx_windows_core ${folder})
+  endif()
+endforeach()
+if(NOT "catalogue" IN_LIST cvx_windows_core)
+  set(cvx_windows_core "")  # the others stand on it
+endif()
+string(REPLACE ";" "," cvx_windows_core_arg "${cvx_windows_core}")
 
 ExternalProject_Add(windows_programs
   SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/windows
@@ -50,6 +62,7 @@ ExternalProject_Add(windows_programs
     -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
     -DCMAKE_BUILD_TYPE=Release
     -DCVX_WINDOWS_TOOLS=${cvx_windows_tools_arg}
+    -DCVX_WINDOWS_CORE=${cvx_windows_core_arg}
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
   USES_TERMINAL_BUILD ON)
@@ -80,6 +93,7 @@ set(CVX_WINE_TEST_PROPERTIES FIXTURES_REQUIRED cvx_wine RESOURCE_LOCK cvx_wine T
 # Runs Windows programs in that prefix from the tests.
 add_library(cvx_wine_runner STATIC ${PROJECT_SOURCE_DIR}/cmake/windows/tests/wine_runner.cpp)
 target_include_directories(cvx_wine_runner PUBLIC ${PROJECT_SOURCE_DIR}/cmake/windows/tests)
+target_link_libraries(cvx_wine_runner PUBLIC cvx_test_support)
 target_compile_definitions(cvx_wine_runner PUBLIC
   CVX_WINE="${CVX_WINE}"
   CVX_WINESERVER="${CVX_WINESERVER}"
@@ -95,3 +109,11 @@ if(cvx_windows_tools STREQUAL "bankdump;bankbuild" AND TARGET cvx_soundbank_test
     PROPERTIES ${CVX_WINE_TEST_PROPERTIES})
   add_dependencies(console_tools_wine_tests windows_programs)
 endif()
+
+# The file layer's Windows code (SaveFile with ReplaceFileW and MoveFileExW) under
+# Wine, through save_file_probe.exe.
+cvx_add_gtest(save_file_wine_tests LABEL wine
+  SOURCES ${PROJECT_SOURCE_DIR}/cmake/windows/tests/save_file_wine_test.cpp
+  LIBS cvx_wine_runner
+  PROPERTIES ${CVX_WINE_TEST_PROPERTIES})
+add_dependencies(save_file_wine_tests windows_programs)

@@ -99,5 +99,51 @@ TEST(ConsoleToolsUnderWine, MissingInputIsReported) {
   EXPECT_EQ(list_names(build_dir.path()), (std::set<std::string>{"sfx.INF", "sfx.SDT", "sfx.RAW"}));
 }
 
+// The bank's two files are put in place together: when sfx.SDT, the second, is
+// held open by another program without delete sharing, it cannot be replaced,
+// sfx.RAW already in place gets its previous content back, and the run reports the
+// failure. The previous bank is there byte for byte, and nothing else is left.
+TEST(ConsoleToolsUnderWine, BankFileHeldByAnotherProgramKeepsThePreviousBank) {
+  TempDir dir;
+  write_file(dir / "sfx.SDT", "old index");
+  write_file(dir / "sfx.RAW", "old samples");
+  write_file(dir / "a.wav", wav_file(sample_bytes(100, 22), 8000));
+  write_file(dir / "sfx.INF", listing_header() + entry("a.wav", 1, 2));
+  const std::set<std::string> before = list_names(dir.path());
+
+  RunResult build;
+  {
+    cvx_wine::Holder holder(dir.path(), "hold", "sfx.SDT");
+    ASSERT_TRUE(holder.ready());
+    build = run_under_wine("bankbuild.exe", dir);
+  }
+  EXPECT_EQ(build.exit_code, 1);
+  const std::string head = "Exception EInOutError in module bankbuild.exe at ";
+  ASSERT_EQ(build.out.rfind(head, 0), 0u) << build.out;
+  ASSERT_GT(build.out.size(), head.size() + 13);
+  const std::string text = build.out.substr(head.size() + 10, build.out.size() - head.size() - 13);
+  EXPECT_NE(report_address(build.out, "EInOutError", "bankbuild.exe", text), "") << build.out;
+  EXPECT_EQ(read_file(dir / "sfx.SDT"), "old index");
+  EXPECT_EQ(read_file(dir / "sfx.RAW"), "old samples");
+  EXPECT_EQ(list_names(dir.path()), before);
+
+  // Once the other program has let go, the same run succeeds.
+  const RunResult again = run_under_wine("bankbuild.exe", dir);
+  EXPECT_EQ(again.exit_code, 0) << again.out;
+  EXPECT_EQ(read_file(dir / "sfx.RAW"), sample_bytes(100, 22));
+  EXPECT_EQ(list_names(dir.path()), before);
+}
+
+// A run removes the temporary files that a killed run left beside the bank.
+TEST(ConsoleToolsUnderWine, StaleTemporaryFilesAreRemoved) {
+  TempDir dir;
+  write_file(dir / "sfx.INF", listing_header());
+  for (const char* name : {".cvx-bank-0a1b2c3d", ".cvx-bank-zz99zz99"}) write_file(dir / name, "stale");
+  write_file(dir / ".cvx-save-0a1b2c3d", "another program's");
+  const RunResult build = run_under_wine("bankbuild.exe", dir);
+  EXPECT_EQ(build.exit_code, 0) << build.out;
+  EXPECT_EQ(list_names(dir.path()), (std::set<std::string>{"sfx.INF", "sfx.SDT", "sfx.RAW", ".cvx-save-0a1b2c3d"}));
+}
+
 }  // namespace
 }  // namespace cvx::test

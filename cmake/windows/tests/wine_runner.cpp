@@ -1,12 +1,9 @@
 #include "wine_runner.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <stdexcept>
+#include <chrono>
+#include <fstream>
+#include <system_error>
+#include <thread>
 
 namespace cvx_wine {
 
@@ -31,52 +28,46 @@ std::string windows_program(const std::string& file_name) {
   return windows_path(std::filesystem::path(CVX_WINDOWS_BIN_DIR) / file_name);
 }
 
-Result run(const std::vector<std::string>& args, const std::filesystem::path& working_folder, int timeout_seconds) {
+cvx::test::ChildProcess start(const std::vector<std::string>& args, const std::filesystem::path& working_folder,
+                              int timeout_seconds) {
   std::vector<std::string> command = {"timeout", "-k", "5", std::to_string(timeout_seconds), CVX_WINE};
   command.insert(command.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : command) argv.push_back(arg.data());
-  argv.push_back(nullptr);
+  cvx::test::ChildOptions options;
+  options.working_folder = working_folder;
+  options.quiet = true;
+  options.set_environment = {{"WINEPREFIX", CVX_WINE_PREFIX},
+                             {"WINEARCH", "win64"},
+                             {"WINEDEBUG", "-all"},
+                             {"WINEDLLOVERRIDES", "mscoree,mshtml="},
+                             // English dialog titles and code page 1252 whatever the user's locale
+                             {"LC_ALL", "C"}};
+  options.unset_environment = {"DISPLAY", "WAYLAND_DISPLAY"};
+  return cvx::test::ChildProcess::run_program(command, options);
+}
 
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
-  const pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    if (!working_folder.empty() && chdir(working_folder.c_str()) != 0) _exit(126);
-    setenv("WINEPREFIX", CVX_WINE_PREFIX, 1);
-    setenv("WINEARCH", "win64", 1);
-    setenv("WINEDEBUG", "-all", 1);
-    setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
-    setenv("LC_ALL", "C", 1);  // English dialog titles and code page 1252 whatever the user's locale
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    const int null_fd = open("/dev/null", O_RDWR);
-    dup2(null_fd, STDIN_FILENO);
-    dup2(null_fd, STDERR_FILENO);
-    dup2(pipe_fds[1], STDOUT_FILENO);
-    close(pipe_fds[0]);
-    close(pipe_fds[1]);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(pipe_fds[1]);
-  Result result;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = read(pipe_fds[0], buffer, sizeof buffer);
-    if (n > 0) {
-      result.out.append(buffer, static_cast<std::size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      break;
-    }
-  }
-  close(pipe_fds[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
+Result run(const std::vector<std::string>& args, const std::filesystem::path& working_folder, int timeout_seconds) {
+  const cvx::test::RunResult result = start(args, working_folder, timeout_seconds).wait();
+  return {result.exit_code, result.out};
+}
+
+Holder::Holder(const std::filesystem::path& folder, const std::string& command, const std::string& path)
+    : folder_(folder),
+      child_(start({windows_program("save_file_probe.exe"), command, path, "held.ready", "held.release"}, folder, 90)) {
+  for (int i = 0; i < 6000 && !std::filesystem::exists(folder_ / "held.ready") && child_.running(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ready_ = std::filesystem::exists(folder_ / "held.ready");
+}
+
+Holder::~Holder() { release(); }
+
+void Holder::release() {
+  if (released_) return;
+  released_ = true;
+  std::ofstream(folder_ / "held.release").put('\n');
+  child_.wait();
+  std::error_code ignored;
+  std::filesystem::remove(folder_ / "held.ready", ignored);
+  std::filesystem::remove(folder_ / "held.release", ignored);
 }
 
 std::vector<std::string> lines(const std::string& out) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support/child_process.h"
+
 namespace cvx_wine {
 
 struct Result {
@@ -23,10 +25,36 @@ std::string windows_path(const std::filesystem::path& path);
 // A Windows program of the Windows build tree, as a Windows path.
 std::string windows_program(const std::string& file_name);
 
-// Runs `wine <args...>` in `working_folder` (the Linux side; empty keeps the
+// Starts `wine <args...>` in `working_folder` (the Linux side; empty keeps the
 // current one), without a display, stopped after `timeout_seconds`.
+cvx::test::ChildProcess start(const std::vector<std::string>& args, const std::filesystem::path& working_folder = {},
+                              int timeout_seconds = 120);
+
+// The same, waiting for it to end.
 Result run(const std::vector<std::string>& args, const std::filesystem::path& working_folder = {},
            int timeout_seconds = 120);
+
+// save_file_probe.exe holding a file open without delete sharing ("hold"), or a
+// SaveFile's temporary file ("hold-temporary"), in `folder` until release(), as
+// another program or a run still going would.
+class Holder {
+public:
+  Holder(const std::filesystem::path& folder, const std::string& command, const std::string& path);
+  ~Holder();
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+
+  // True once the file is held.
+  bool ready() const { return ready_; }
+  // Lets the file go, waits for the probe and removes its marker files.
+  void release();
+
+private:
+  std::filesystem::path folder_;
+  cvx::test::ChildProcess child_;
+  bool ready_ = false;
+  bool released_ = false;
+};
 
 // Output split into lines, with the CR of CR LF line ends removed.
 std::vector<std::string> lines(const std::string& out);

@@ -1,10 +1,8 @@
 #include "import_fixture.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <atomic>
-#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -12,19 +10,24 @@
 namespace cvx::test {
 namespace fs = std::filesystem;
 
+void write_catalogue(const fs::path& root, const std::vector<std::string>& entries) {
+    std::string content;
+    for (const std::string& e : entries) content += e + "\r\n";
+    for (const char* folder : {"Face", "Jacket", "Pants", "Pocket", "Shoes", "Hands", "FaceAc", "JacketAc"}) {
+        fs::create_directory(root / folder);
+        std::ofstream out(root / folder / "content.txt", std::ios::binary | std::ios::trunc);
+        out << content;
+        ASSERT_TRUE(out.good()) << folder;
+    }
+}
+
 TempCatalogue::TempCatalogue(const std::vector<std::string>& entries) {
     static std::atomic<int> counter{0};
     root_ = fs::temp_directory_path() /
             ("cvx-import-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     fs::remove_all(root_);
     fs::create_directories(root_);
-    std::string content;
-    for (const std::string& e : entries) content += e + "\r\n";
-    for (const char* folder :
-         {"Face", "Jacket", "Pants", "Pocket", "Shoes", "Hands", "FaceAc", "JacketAc"}) {
-        fs::create_directory(root_ / folder);
-        write(std::string(folder) + "/content.txt", content);
-    }
+    write_catalogue(root_, entries);
     previous_ = fs::current_path();
     fs::current_path(root_);
 }
@@ -57,22 +60,6 @@ std::map<std::string, std::string> TempCatalogue::snapshot() const {
         files[rel] = e.is_regular_file() ? read(rel) : std::string("<folder>");
     }
     return files;
-}
-
-FileSizeLimit::FileSizeLimit(long bytes) {
-    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending us
-    rlimit lim{};
-    getrlimit(RLIMIT_FSIZE, &lim);
-    previous_ = lim.rlim_cur;
-    lim.rlim_cur = static_cast<rlim_t>(bytes);
-    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
-}
-
-FileSizeLimit::~FileSizeLimit() {
-    rlimit lim{};
-    getrlimit(RLIMIT_FSIZE, &lim);
-    lim.rlim_cur = static_cast<rlim_t>(previous_);
-    setrlimit(RLIMIT_FSIZE, &lim);
 }
 
 QRgb position_colour(int x, int y) { return qRgb(x & 0xff, y & 0xff, (x * 7 + y * 13) & 0xff); }

@@ -1,6 +1,7 @@
 #pragma once
 // A catalogue in a fresh temporary folder that is the working folder while a test
-// runs, and small file helpers.
+// runs, and small file helpers. The faults (FileSizeLimit, ...) come from the
+// shared test support.
 
 #include <QImage>
 #include <filesystem>
@@ -8,7 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "test_support/faults.h"
+
 namespace cvx::test {
+
+// Creates the eight category folders below `root` ("Face", "Jacket", ... in their
+// usual spelling), each with a content.txt of `entries` lines (CR LF).
+void write_catalogue(const std::filesystem::path& root, const std::vector<std::string>& entries);
 
 class TempCatalogue {
 public:
@@ -32,17 +39,6 @@ public:
 private:
     std::filesystem::path root_;
     std::filesystem::path previous_;
-};
-
-// Lowers the largest file size this process may write to `bytes` for its lifetime
-// (writes beyond it fail with "File too large", as on a full disk).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(long bytes);
-    ~FileSizeLimit();
-
-private:
-    unsigned long long previous_ = 0;
 };
 
 // A source skin in which every pixel tells where it lies: red = x, green = y,

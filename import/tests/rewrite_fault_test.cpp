@@ -1,23 +1,24 @@
-// The import's list rewrite under faults: a write that fails part-way (a file-size
-// limit at many sizes) and the process killed at many points of the rewrite. The
-// list file is always either exactly as it was or exactly the old entries plus the
-// new name; it is never cut or empty.
+// The import's two rewrites under faults, through the shared harness: the list
+// rewrite (append_part_name) and the part picture with its list line (a row of
+// import_selected_parts). Writes fail part-way at many file-size limits, the disk
+// is full, the process is killed at many points. A reported failure leaves the
+// catalogue exactly as it was; a kill leaves every file whole, as it was or as
+// the import leaves it, never cut or empty.
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "import_fixture.h"
 #include "import/part_import.h"
+#include "import_fixture.h"
+#include "test_support/rewrite_faults.h"
+#include "test_support/temp_dir.h"
 
 namespace cvx {
 namespace {
@@ -27,21 +28,68 @@ using test::FileSizeLimit;
 using test::position_coded;
 using test::TempCatalogue;
 
-// The rewrite's temporary files beside the list file ("content.txt.tmpXXXXXX").
-std::vector<fs::path> temporaries(const fs::path& folder) {
-    std::vector<fs::path> found;
-    for (const auto& e : fs::directory_iterator(folder))
-        if (e.path().filename().string().rfind("content.txt.tmp", 0) == 0) found.push_back(e.path());
-    return found;
-}
-
 std::string numbered_list(int count) {
     std::string list;
     for (int i = 0; i < count; ++i) list += "part number " + std::to_string(i) + "\r\n";
     return list;
 }
 
-TEST(ListRewriteFault, WriteFailingAtManySizesLeavesTheListAsItWas) {
+// A catalogue whose face list holds `entries` numbered lines.
+std::function<void(const fs::path&)> catalogue_with_face_list(int entries) {
+    return [entries](const fs::path& root) {
+        test::write_catalogue(root, {"normal", "red"});
+        std::ofstream(root / "Face/content.txt", std::ios::binary | std::ios::trunc) << numbered_list(entries);
+        fs::current_path(root);
+    };
+}
+
+ImportRows face_row(const std::string& name) {
+    ImportRows rows;
+    rows[0] = {true, name};
+    return rows;
+}
+
+std::vector<test::RewriteCase> rewrite_cases() {
+    return {
+        {"list rewrite", catalogue_with_face_list(5000),
+         [] { return append_part_name("face\\content.txt", "new part").ok(); }},
+        {"part picture and its list line", catalogue_with_face_list(5000),
+         [] {
+             return import_selected_parts(position_coded(256, 256), face_row("cut")).outcome ==
+                    ImportResult::Outcome::Done;
+         }},
+        // The longest name the checks accept: its picture's name is at the
+        // file-name limit.
+        {"part picture at the file-name limit", catalogue_with_face_list(300),
+         [] {
+             return import_selected_parts(position_coded(256, 256), face_row(std::string(251, 'n'))).outcome ==
+                    ImportResult::Outcome::Done;
+         }},
+    };
+}
+
+TEST(ImportRewriteFaults, FileSizeLimitAtManySizes) {
+    for (const test::RewriteCase& c : rewrite_cases())
+        test::expect_file_size_limits_fail_cleanly(c, {0.0001, 0.01, 0.2, 0.4, 0.5, 0.6, 0.8, 0.95, 0.999});
+}
+
+TEST(ImportRewriteFaults, FullDisk) {
+    for (const test::RewriteCase& c : rewrite_cases())
+        if (!test::expect_full_disk_fails_cleanly(c)) GTEST_SKIP() << "this process may not mount a tmpfs";
+}
+
+TEST(ImportRewriteFaults, KilledAtManyPoints) {
+    for (const test::RewriteCase& c : rewrite_cases())
+        test::expect_kills_leave_whole_files(c, {0.0, 0.5, 1.0}, {0, 500, 2000});
+    // A list large enough that kills keyed to its temporary file land before it
+    // takes the list's place.
+    const test::RewriteCase large{"large list rewrite", catalogue_with_face_list(150000),  // about 3 MB
+                                  [] { return append_part_name("face\\content.txt", "new part").ok(); }};
+    EXPECT_GE(test::expect_kills_leave_whole_files(large, {0.0, 0.3, 0.6, 0.9, 1.0}, {0, 5000, 20000, 50000}), 2);
+}
+
+// What a failed rewrite reports: the file and a reason.
+TEST(ListRewriteFault, WriteFailingAtManySizesNamesTheListFile) {
     TempCatalogue cat;
     const std::string before = numbered_list(300);  // about 5 KB
     cat.write("Face/content.txt", before);
@@ -61,7 +109,7 @@ TEST(ListRewriteFault, WriteFailingAtManySizesLeavesTheListAsItWas) {
         EXPECT_NE(s.file().find("Face/content.txt"), std::string::npos) << s.file();
         EXPECT_FALSE(s.reason().empty());
         EXPECT_EQ(cat.read("Face/content.txt"), before);
-        EXPECT_TRUE(temporaries(cat.root() / "Face").empty());
+        EXPECT_EQ(test::list_names(cat.root() / "Face"), (std::set<std::string>{"content.txt"}));
     }
     Status s;
     {
@@ -74,8 +122,8 @@ TEST(ListRewriteFault, WriteFailingAtManySizesLeavesTheListAsItWas) {
 
 // The whole import with the limit at many sizes across the part picture (a
 // 49206-byte BMP) and the list (larger): the row is imported completely (picture
-// and list line) exactly when both fit; otherwise its list stays as it was and no
-// new picture is left behind.
+// and list line) exactly when both fit; otherwise its list stays as it was, no new
+// picture is left behind, and the message names the file that could not be written.
 TEST(ListRewriteFault, ImportAtManyFileSizeLimitsIsAllOrNothing) {
     const std::string list = numbered_list(5000);  // about 88 KB
     const std::string new_list = list + "cut\r\n";
@@ -85,98 +133,26 @@ TEST(ListRewriteFault, ImportAtManyFileSizeLimitsIsAllOrNothing) {
         SCOPED_TRACE("limit " + std::to_string(limit));
         TempCatalogue cat;
         cat.write("Face/content.txt", list);
-        ImportRows rows;
-        rows[0] = {true, "cut"};
         ImportResult r;
         {
             FileSizeLimit l(limit);
-            r = import_selected_parts(position_coded(256, 256), rows);
+            r = import_selected_parts(position_coded(256, 256), face_row("cut"));
         }
         if (limit >= needed) {
             EXPECT_EQ(r.outcome, ImportResult::Outcome::Done) << r.message;
             EXPECT_EQ(r.imported, 1);
             EXPECT_EQ(cat.read("Face/content.txt"), new_list);
             EXPECT_EQ(static_cast<long>(cat.read("Face/cut.gif").size()), picture_size);
+            EXPECT_EQ(test::list_names(cat.root() / "Face"), (std::set<std::string>{"content.txt", "cut.gif"}));
         } else {
             EXPECT_EQ(r.outcome, ImportResult::Outcome::WriteFailed);
             EXPECT_EQ(r.imported, 0);
             const char* file = limit < picture_size ? "Face/cut.gif" : "Face/content.txt";
             EXPECT_NE(r.message.find(file), std::string::npos) << r.message;
             EXPECT_EQ(cat.read("Face/content.txt"), list);
-            EXPECT_FALSE(cat.exists("Face/cut.gif"));
+            EXPECT_EQ(test::list_names(cat.root() / "Face"), (std::set<std::string>{"content.txt"}));
         }
-        EXPECT_TRUE(temporaries(cat.root() / "Face").empty());
-        for (const auto& e : fs::directory_iterator(cat.root() / "Face"))
-            EXPECT_TRUE(e.path().filename() == "content.txt" || e.path().filename() == "cut.gif") << e.path();
     }
-}
-
-// True while `pid` has not ended (it is not reaped here).
-bool still_running(pid_t pid) {
-    siginfo_t info{};
-    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
-}
-
-// A child process appends a name to a large list file and is killed with SIGKILL:
-// as soon as the temporary file appears, once it holds the whole new list (before
-// the rename), or after fixed delays. Afterwards the list holds either the old
-// entries or the old entries and the new name, exactly.
-TEST(ListRewriteFault, KilledAtManyPointsLeavesTheOldOrTheNewListWhole) {
-    TempCatalogue cat;
-    const std::string before = numbered_list(150000);  // about 3 MB
-    const std::string after = before + "new part\r\n";
-    const fs::path folder = cat.root() / "Face";
-
-    enum class When { TemporaryAppears, TemporaryComplete, Delay };
-    struct KillPoint {
-        When when;
-        int delay_ms;
-    };
-    const KillPoint points[] = {{When::TemporaryAppears, 0}, {When::TemporaryComplete, 0}, {When::Delay, 0},
-                                {When::Delay, 5},           {When::Delay, 20},            {When::Delay, 50},
-                                {When::Delay, 120}};
-    int killed = 0;
-    for (const KillPoint& point : points) {
-        SCOPED_TRACE("kill point " + std::to_string(static_cast<int>(point.when)) + ", " +
-                     std::to_string(point.delay_ms) + " ms");
-        cat.write("Face/content.txt", before);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) _exit(append_part_name("face\\content.txt", "new part").ok() ? 0 : 1);
-
-        auto temporary_size = [&]() -> std::uintmax_t {
-            std::error_code ec;
-            for (const fs::path& p : temporaries(folder)) {
-                const auto size = fs::file_size(p, ec);
-                if (!ec) return size + 1;  // 0: no temporary file yet
-            }
-            return 0;
-        };
-        if (point.when == When::Delay) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(point.delay_ms));
-        } else {
-            const std::uintmax_t wanted = point.when == When::TemporaryAppears ? 1 : after.size() + 1;
-            while (temporary_size() < wanted && still_running(pid))
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
-        }
-        kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        if (WIFSIGNALED(status)) {
-            ++killed;
-        } else {
-            EXPECT_EQ(WEXITSTATUS(status), 0);
-        }
-
-        const std::string now = cat.read("Face/content.txt");
-        EXPECT_TRUE(now == before || now == after) << "the list has " << now.size() << " bytes";
-        if (WIFEXITED(status)) {
-            EXPECT_EQ(now, after);
-        }
-        // A killed rewrite cannot remove its temporary file; clear it for the next.
-        for (const fs::path& p : temporaries(folder)) fs::remove(p);
-    }
-    EXPECT_GE(killed, 2);  // at least the two kills keyed to the temporary file
 }
 
 }  // namespace

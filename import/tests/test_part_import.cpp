@@ -6,6 +6,7 @@
 #include <QImage>
 #include <cstdint>
 #include <filesystem>
+#include <unistd.h>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/memory_part_lists.h"
@@ -244,6 +245,26 @@ TEST(ImportParts, CountsOnlyTickedRowsWithANameAndPicksTheMessage) {
         }
         EXPECT_EQ(changed, 2 * c.count);
         EXPECT_FALSE(cat.exists("Face/ghost.gif"));
+    }
+}
+
+// Every name the checks accept is written: up to the file-name limit for the
+// picture ("<name>.gif"), with the rows before it imported as well.
+TEST(ImportParts, NamesUpToTheFileNameLimitAreImported) {
+    const long longest = ::pathconf(fs::temp_directory_path().c_str(), _PC_NAME_MAX);
+    for (long length : {longest - 13, longest - 8, longest - 4}) {
+        SCOPED_TRACE(length);
+        TempCatalogue cat;
+        const std::string name(static_cast<std::size_t>(length), 'n');
+        ASSERT_EQ(check_part_name(name, (cat.root() / "Jacket").string()), "");
+        const ImportResult r =
+            import_selected_parts(position_coded(256, 256), rows_with({{PartCategory::Face, "short"},
+                                                                       {PartCategory::Jacket, name}}));
+        EXPECT_EQ(r.outcome, ImportResult::Outcome::Done) << r.message;
+        EXPECT_EQ(r.imported, 2);
+        EXPECT_EQ(cat.read("Jacket/" + name + ".gif").substr(0, 2), "BM");
+        EXPECT_EQ(cat.read("Jacket/content.txt"), "normal\r\nred\r\n" + name + "\r\n");
+        EXPECT_EQ(cat.read("Face/content.txt"), "normal\r\nred\r\nshort\r\n");
     }
 }
 

@@ -1,7 +1,6 @@
 // The import dialog driven like a person would: opened from the main window's
 // "Import skin parts", rows ticked and named with the mouse and keyboard, skins
 // loaded through the file-dialog seam, and the files, lists and canvas checked.
-#include <sys/resource.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,7 +12,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <csignal>
 #include <cstdint>
 
 #include "catalogue/catalogue.h"
@@ -22,6 +20,7 @@
 #include "import/part_import.h"
 #include "picture_box.h"
 #include "skin/picture.h"
+#include "test_support/faults.h"
 
 namespace cvx_test {
 namespace {
@@ -538,21 +537,8 @@ TEST_F(ImportDialogTest, AMissingCategoryFolderIsRefusedBeforeAnythingIsWritten)
     click("but_cancel");
 }
 
-// Lowers the largest file this process may write, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit lim = previous_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &previous_); }
-
-private:
-    rlimit previous_{};
-};
+// A file-size limit fails writes as a full disk would.
+using cvx::test::FileSizeLimit;
 
 TEST_F(ImportDialogTest, AWriteThatFailsIsReportedAndTheRowsBeforeItStay) {
     frm_main& w = start();

@@ -22,6 +22,24 @@ int fd_of(const File& file) { return static_cast<int>(file.native()); }
 // Per read or write call; Linux moves at most about 2 GiB in one.
 constexpr std::size_t kMaxChunk = std::size_t{1} << 30;
 
+// Calls `read_some(at, n, done)` (read or pread of at most n bytes to `at`, `done`
+// bytes in) until `count` bytes are in or the file ends.
+template <typename ReadSome>
+Error read_until_end(void* buffer, std::size_t count, std::size_t& got, ReadSome read_some) {
+    auto* p = static_cast<unsigned char*>(buffer);
+    got = 0;
+    while (got < count) {
+        const ssize_t n = read_some(p + got, std::min(count - got, kMaxChunk), got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
 }  // namespace
 
 namespace detail {
@@ -90,34 +108,16 @@ Error create_for_writing(const std::string& path, File& file) {
 }
 
 Error File::read_up_to(void* buffer, std::size_t count, std::size_t& got) {
-    auto* p = static_cast<unsigned char*>(buffer);
-    got = 0;
-    while (got < count) {
-        const ssize_t n = ::read(fd_of(*this), p + got, std::min(count - got, kMaxChunk));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return 0;
+    return read_until_end(buffer, count, got, [fd = fd_of(*this)](unsigned char* at, std::size_t n, std::size_t) {
+        return ::read(fd, at, n);
+    });
 }
 
 Error File::read_up_to_at(void* buffer, std::size_t count, std::int64_t offset, std::size_t& got) {
-    auto* p = static_cast<unsigned char*>(buffer);
-    got = 0;
-    while (got < count) {
-        const ssize_t n = ::pread(fd_of(*this), p + got, std::min(count - got, kMaxChunk),
-                                  static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return 0;
+    return read_until_end(buffer, count, got, [fd = fd_of(*this), offset](unsigned char* at, std::size_t n,
+                                                                         std::size_t done) {
+        return ::pread(fd, at, n, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    });
 }
 
 Error File::seek_to(std::int64_t offset) {

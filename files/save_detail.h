@@ -51,9 +51,8 @@ void take_back(const std::string& temporary, const std::string& target, const Pl
 // Removes the previous content for good.
 void drop_previous(const Placement& placed) noexcept;
 
-// After the file is in place: closes it (releasing the lock) and makes the new name
-// last (POSIX syncs the folder).
-void finish_placing(File& file, const std::string& target) noexcept;
+// After the file is in place: closes it, releasing the lock.
+void finish_placing(File& file) noexcept;
 
 // Removes the stale temporaries of `kind` in `folder` ("" is the working folder).
 int sweep_folder(const std::string& folder, std::string_view kind) noexcept;

@@ -105,7 +105,7 @@ Error SaveFile::finish_writing() {
 }
 
 void SaveFile::done() noexcept {
-    detail::finish_placing(file_, target_);
+    detail::finish_placing(file_);
     temporary_.clear();
     state_ = State::Committed;
 }

@@ -145,17 +145,11 @@ void take_back(const std::string& temporary, const std::string& target, const Pl
 
 void drop_previous(const Placement& placed) noexcept { remove_quietly(placed.previous); }
 
-void finish_placing(File& file, const std::string& target) noexcept {
+// The folder is not synced: after a power cut it names the old file or the new
+// one, each complete, and a sync per file would double the cost of saving many.
+void finish_placing(File& file) noexcept {
     File closing = std::move(file);
     (void)closing.close();
-    // The new name reaches the disk as well: after a power cut the folder names
-    // the new file, not the old one.
-    const std::string folder = folder_of(target);
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        (void)::fsync(fd);
-        ::close(fd);
-    }
 }
 
 int sweep_folder(const std::string& folder, std::string_view kind) noexcept {

@@ -142,7 +142,7 @@ void take_back(const std::string& temporary, const std::string& target, const Pl
 
 void drop_previous(const Placement& placed) noexcept { remove_quietly(placed.previous); }
 
-void finish_placing(File& file, const std::string&) noexcept { file = File(); }
+void finish_placing(File& file) noexcept { file = File(); }
 
 int sweep_folder(const std::string& folder, std::string_view kind) noexcept {
     std::wstring pattern;

@@ -19,20 +19,10 @@
 
 #include "fuzz_check.h"
 #include "memory_file.h"
+#include "sample_memory.h"
 #include "soundbank/bank_dump.h"
 #include "soundbank/failure.h"
 #include "soundbank/text_io.h"
-
-namespace {
-
-constexpr std::size_t kMemory = 1 << 20;
-
-std::unique_ptr<unsigned char[]> limited_buffer(std::size_t size, const cvx::Where& where) {
-    if (size > kMemory) cvx::fail_out_of_memory(where);
-    return cvx::allocate_sample(size, where);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
@@ -88,11 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cvx::File wav = cvx::create_for_writing(wav_file.path());
         bool failed = false;
         try {
-            cvx::write_record_wav(record, raw_in, wav, limited_buffer);
+            cvx::write_record_wav(record, raw_in, wav, fuzz::limited_sample_buffer);
         } catch (const cvx::ToolFailure& failure) {
             failed = true;
             if (failure.kind() == cvx::FailureKind::OutOfMemory) {
-                FUZZ_CHECK(record.size > 0 && static_cast<std::size_t>(record.size) > kMemory);
+                FUZZ_CHECK(record.size > 0 && static_cast<std::size_t>(record.size) > fuzz::kSampleMemory);
             } else {
                 FUZZ_CHECK(failure.error() == cvx::kErrorReadBeyondEnd);
                 FUZZ_CHECK(!in_range);

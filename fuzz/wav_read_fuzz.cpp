@@ -14,19 +14,9 @@
 
 #include "fuzz_check.h"
 #include "memory_file.h"
+#include "sample_memory.h"
 #include "soundbank/bank_build.h"
 #include "soundbank/failure.h"
-
-namespace {
-
-constexpr std::size_t kMemory = 1 << 20;
-
-std::unique_ptr<unsigned char[]> limited_buffer(std::size_t size, const cvx::Where& where) {
-    if (size > kMemory) cvx::fail_out_of_memory(where);
-    return cvx::allocate_sample(size, where);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
@@ -55,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const cvx::ListingEntry entry{wav_file.path(), 7, -7};
     cvx::File raw = cvx::create_for_writing(raw_file.path());
     try {
-        const cvx::SdtRecord record = cvx::append_sample(entry, raw_length, raw, limited_buffer);
+        const cvx::SdtRecord record = cvx::append_sample(entry, raw_length, raw, fuzz::limited_sample_buffer);
         FUZZ_CHECK(size >= cvx::kWavHeaderBytes);
         const std::uint32_t data_size = le32(40);
         FUZZ_CHECK(record.offset == raw_length);
@@ -82,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // The bank is full: a reported failure before anything is read.
             FUZZ_CHECK(failure.kind() == cvx::FailureKind::InOut && failure.error() == cvx::kErrorDiskFull);
         } else if (failure.kind() == cvx::FailureKind::OutOfMemory) {
-            FUZZ_CHECK(data_size > kMemory);
+            FUZZ_CHECK(data_size > fuzz::kSampleMemory);
         } else {
             // Fewer than data_size bytes after the header.
             FUZZ_CHECK(failure.error() == cvx::kErrorReadBeyondEnd);

@@ -64,40 +64,21 @@ std::string state_of(const std::map<std::string, std::string>& tree, const std::
 
 }  // namespace
 
-std::map<std::string, std::string> file_tree(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string name = it->path().lexically_relative(root).string();
-        const fs::file_status status = it->symlink_status();
-        if (fs::is_symlink(status)) {
-            files[name] = "<link> " + fs::read_symlink(it->path()).string();
-        } else if (fs::is_directory(status)) {
-            files[name] = "<folder>";
-        } else {
-            files[name] = read_file(it->path());
-        }
-    }
-    return files;
-}
-
-RewriteStates rewrite_states(const RewriteCase& c, const fs::path& root) {
+RewriteStates rewrite_states(const RewriteCase& c) {
     WorkingFolderGuard guard;
+    TempDir dir;
     RewriteStates states;
-    c.prepare(root);
-    states.before = file_tree(root);
+    c.prepare(dir.path());
+    states.before = file_tree(dir.path());
     EXPECT_TRUE(c.rewrite()) << c.name << ": the rewrite fails without any fault";
-    states.after = file_tree(root);
+    states.after = file_tree(dir.path());
     return states;
 }
 
 void expect_file_size_limits_fail_cleanly(const RewriteCase& c, const std::vector<double>& fractions) {
     SCOPED_TRACE(c.name);
     WorkingFolderGuard guard;
-    RewriteStates states;
-    {
-        TempDir dir;
-        states = rewrite_states(c, dir.path());
-    }
+    const RewriteStates states = rewrite_states(c);
     const std::uintmax_t largest = largest_written(states);
     ASSERT_GT(largest, 1u);
     std::vector<std::uintmax_t> limits = {1, largest - 1};
@@ -128,11 +109,7 @@ void expect_file_size_limits_fail_cleanly(const RewriteCase& c, const std::vecto
 bool expect_full_disk_fails_cleanly(const RewriteCase& c) {
     SCOPED_TRACE(c.name);
     WorkingFolderGuard guard;
-    RewriteStates states;
-    {
-        TempDir dir;
-        states = rewrite_states(c, dir.path());
-    }
+    const RewriteStates states = rewrite_states(c);
     const std::uintmax_t largest = largest_written(states);
     std::uintmax_t before_bytes = 0;
     for (const auto& [name, content] : states.before) before_bytes += content.size() + 4096;
@@ -160,11 +137,7 @@ int expect_kills_leave_whole_files(const RewriteCase& c, const std::vector<doubl
                                    const std::vector<int>& delays_us) {
     SCOPED_TRACE(c.name);
     WorkingFolderGuard guard;
-    RewriteStates states;
-    {
-        TempDir dir;
-        states = rewrite_states(c, dir.path());
-    }
+    const RewriteStates states = rewrite_states(c);
     int killed_before_complete = 0;
     for (const KillPoint& point : kill_points(largest_written(states), fractions, delays_us)) {
         SCOPED_TRACE(point.describe());

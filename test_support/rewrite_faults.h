@@ -16,11 +16,9 @@
 #include <string>
 #include <vector>
 
-namespace cvx::test {
+#include "test_support/temp_dir.h"
 
-// Every regular file below `root` (relative path -> content) and every folder
-// ("<folder>"); symbolic links as "<link> target", not followed.
-std::map<std::string, std::string> file_tree(const std::filesystem::path& root);
+namespace cvx::test {
 
 struct RewriteCase {
     const char* name;
@@ -31,11 +29,12 @@ struct RewriteCase {
     std::function<bool()> rewrite;
 };
 
-// The tree before and after a complete rewrite of `c` below `root`.
+// The file trees (file_tree) before and after a complete rewrite of `c`, made in a
+// temporary folder of its own.
 struct RewriteStates {
     std::map<std::string, std::string> before, after;
 };
-RewriteStates rewrite_states(const RewriteCase& c, const std::filesystem::path& root);
+RewriteStates rewrite_states(const RewriteCase& c);
 
 // Runs the rewrite with the file size limited to each of `limits` (every one
 // below what it needs), then with no limit below the largest file it writes.

@@ -42,6 +42,24 @@ void write_file(const fs::path& path, const std::string& bytes) {
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
+std::map<std::string, std::string> file_tree(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = it->path().lexically_relative(root).string();
+        const fs::file_status status = it->symlink_status();
+        if (fs::is_symlink(status)) {
+            files[name] = "<link> " + fs::read_symlink(it->path()).string();
+        } else if (fs::is_directory(status)) {
+            files[name] = "<folder>";
+        } else if (fs::is_regular_file(status)) {
+            files[name] = read_file(it->path());
+        } else {
+            files[name] = "<special>";
+        }
+    }
+    return files;
+}
+
 std::set<std::string> list_names(const fs::path& dir) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());

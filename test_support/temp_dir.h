@@ -2,6 +2,7 @@
 // A fresh temporary folder for a test and small file helpers.
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -28,6 +29,11 @@ private:
 std::string read_file(const fs::path& path);
 // Writes `bytes` as the whole file, making missing folders.
 void write_file(const fs::path& path, const std::string& bytes);
+
+// Every entry below `root`, symbolic links not followed: a regular file as its
+// content, "<folder>", "<link> " and the link's text, "<special>" for anything
+// else (a pipe, a device). For "exactly this and nothing else" checks.
+std::map<std::string, std::string> file_tree(const fs::path& root);
 
 // The names in a folder (not recursive).
 std::set<std::string> list_names(const fs::path& dir);

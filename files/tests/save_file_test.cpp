@@ -34,27 +34,6 @@ using test::read_file;
 using test::TempDir;
 using test::write_file;
 
-// Every entry below `dir` with its content ("<link> target" for a symbolic link,
-// "<folder>" for a folder, "<special>" for anything else), for "exactly this and
-// nothing else" checks. Links are not followed.
-std::map<std::string, std::string> tree(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string name = it->path().lexically_relative(dir).string();
-        const fs::file_status status = it->symlink_status();
-        if (fs::is_symlink(status)) {
-            files[name] = "<link> " + fs::read_symlink(it->path()).string();
-        } else if (fs::is_directory(status)) {
-            files[name] = "<folder>";
-        } else if (fs::is_regular_file(status)) {
-            files[name] = read_file(it->path());
-        } else {
-            files[name] = "<special>";
-        }
-    }
-    return files;
-}
-
 Error save(const std::string& target, const std::string& content) {
     SaveFile file;
     if (Error e = file.open(target)) return e;
@@ -92,7 +71,7 @@ TEST(SaveFile, CommitReplacesWholeAndDroppingLeavesTheTargetUntouched) {
         TempDir dir;
         const fs::path target = dir / "content.txt";
         if (c.before) write_file(target, c.before);
-        const auto before = tree(dir.path());
+        const auto before = test::file_tree(dir.path());
         {
             SaveFile file;
             ASSERT_EQ(file.open(target.string()), 0);
@@ -100,16 +79,16 @@ TEST(SaveFile, CommitReplacesWholeAndDroppingLeavesTheTargetUntouched) {
             EXPECT_TRUE(fs::exists(file.temporary_path()));
             EXPECT_EQ(fs::path(file.temporary_path()).parent_path(), dir.path()) << "beside the target";
             ASSERT_EQ(file.write("new\r\n"), 0);
-            EXPECT_EQ(tree(dir.path()).count("content.txt"), c.before ? 1u : 0u) << "the target waits for commit";
+            EXPECT_EQ(test::file_tree(dir.path()).count("content.txt"), c.before ? 1u : 0u) << "the target waits for commit";
             if (c.commit) {
                 ASSERT_EQ(file.commit(), 0);
                 EXPECT_EQ(file.temporary_path(), "");
             }
         }
         if (c.commit) {
-            EXPECT_EQ(tree(dir.path()), (std::map<std::string, std::string>{{"content.txt", "new\r\n"}}));
+            EXPECT_EQ(test::file_tree(dir.path()), (std::map<std::string, std::string>{{"content.txt", "new\r\n"}}));
         } else {
-            EXPECT_EQ(tree(dir.path()), before);
+            EXPECT_EQ(test::file_tree(dir.path()), before);
         }
     }
 }
@@ -211,13 +190,13 @@ TEST(SaveFile, WritesThroughSymbolicLinks) {
         fs::create_directories(dir / "skins");
         fs::create_directories(dir / "store");
         c.make(dir);
-        auto expected = tree(dir.path());
+        auto expected = test::file_tree(dir.path());
         expected[c.written] = "new skin";
 
         ASSERT_EQ(save((dir / "skins/skin.bmp").string(), "new skin"), 0);
         EXPECT_TRUE(fs::is_symlink(dir / "skins/skin.bmp") || fs::is_symlink(dir / "skins"));
         EXPECT_EQ(read_file(dir / "skins/skin.bmp"), "new skin");
-        EXPECT_EQ(tree(dir.path()), expected);
+        EXPECT_EQ(test::file_tree(dir.path()), expected);
     }
 }
 
@@ -225,9 +204,9 @@ TEST(SaveFile, LinksThatLoopAreRefused) {
     TempDir dir;
     fs::create_symlink("b", dir / "a");
     fs::create_symlink("a", dir / "b");
-    const auto before = tree(dir.path());
+    const auto before = test::file_tree(dir.path());
     EXPECT_EQ(save((dir / "a").string(), "x"), ELOOP);
-    EXPECT_EQ(tree(dir.path()), before);
+    EXPECT_EQ(test::file_tree(dir.path()), before);
 }
 
 // A target that cannot be replaced is refused by open(), before anything is
@@ -285,11 +264,11 @@ TEST(SaveFile, RefusesWhatMayNotBeReplaced) {
             std::cout << "skipped, cannot be set up here: " << c.name << "\n";
             continue;
         }
-        const auto before = tree(dir.path());
+        const auto before = test::file_tree(dir.path());
         SaveFile file;
         const Error e = file.open((dir / c.target).string());
         EXPECT_NE(std::find(c.errors.begin(), c.errors.end(), e), c.errors.end()) << std::strerror(e);
-        EXPECT_EQ(tree(dir.path()), before);
+        EXPECT_EQ(test::file_tree(dir.path()), before);
         std::error_code ignored;  // lets the folder be removed after a non-root run
         fs::permissions(dir / "locked", fs::perms(0755), ignored);
     }
@@ -310,7 +289,7 @@ TEST(SaveFile, WriteFailuresLeaveTheTargetAndNoTemporaryFile) {
         SCOPED_TRACE("file-size limit");
         TempDir dir;
         write_file(dir / "t", "previous");
-        const auto before = tree(dir.path());
+        const auto before = test::file_tree(dir.path());
         for (std::uint64_t limit : {1, 4096, 10000, 19999}) {
             SCOPED_TRACE(limit);
             Error e = 0;
@@ -319,7 +298,7 @@ TEST(SaveFile, WriteFailuresLeaveTheTargetAndNoTemporaryFile) {
                 e = save((dir / "t").string(), content);
             }
             EXPECT_EQ(e, EFBIG);
-            EXPECT_EQ(tree(dir.path()), before);
+            EXPECT_EQ(test::file_tree(dir.path()), before);
         }
         test::FileSizeLimit l(content.size());
         EXPECT_EQ(save((dir / "t").string(), content), 0);
@@ -330,9 +309,9 @@ TEST(SaveFile, WriteFailuresLeaveTheTargetAndNoTemporaryFile) {
         test::SmallFileSystem small(dir / "small", 64 * 1024);
         if (!small.mounted()) GTEST_SKIP() << "this process may not mount a tmpfs";
         write_file(dir / "small/t", "previous");
-        const auto before = tree(dir / "small");
+        const auto before = test::file_tree(dir / "small");
         EXPECT_EQ(save((dir / "small/t").string(), std::string(200000, 'c')), ENOSPC);
-        EXPECT_EQ(tree(dir / "small"), before);
+        EXPECT_EQ(test::file_tree(dir / "small"), before);
     }
 }
 
@@ -361,7 +340,7 @@ TEST(CommitTogether, BothOrNeither) {
         if (c.first_exists) write_file(dir / "bank/sfx.RAW", "old samples");
         write_file(dir / "bank/sfx.SDT", "old index");
         write_file(dir / "mounted", "old index");
-        const auto before = tree(dir / "bank");
+        const auto before = test::file_tree(dir / "bank");
 
         auto commit_pair = [&] {
             SaveFile raw("bank"), sdt("bank");
@@ -390,10 +369,10 @@ TEST(CommitTogether, BothOrNeither) {
         test::set_immutable(dir / "bank/sfx.SDT", false);
         if (c.second_fails) {
             EXPECT_EQ(result, c.immutable_instead_of_mount ? EPERM : EBUSY);
-            EXPECT_EQ(tree(dir / "bank"), before);
+            EXPECT_EQ(test::file_tree(dir / "bank"), before);
         } else {
             EXPECT_EQ(result, 0);
-            EXPECT_EQ(tree(dir / "bank"), (std::map<std::string, std::string>{{"sfx.RAW", "new samples"},
+            EXPECT_EQ(test::file_tree(dir / "bank"), (std::map<std::string, std::string>{{"sfx.RAW", "new samples"},
                                                                               {"sfx.SDT", "new index"}}));
         }
     }

@@ -11,10 +11,10 @@
 # (accessories included when drawn). batch writes each skin as the editor's "Save
 # skin" does, through a temporary file that is synced to the disk before it is put
 # in place; `cp` does neither, so "cp + sync" (the copies, then one sync of them)
-# is shown as well, and batch once more with fsync made a no-op by a small
-# LD_PRELOAD library built here (a measurement of what the per-file syncs cost,
-# never a way to run it). Each figure is the best of RUNS passes (3 by default);
-# `sync` runs before every timed command.
+# is shown as well, and batch once more with fsync and fdatasync (which the safe
+# save uses on Linux) made no-ops by a small LD_PRELOAD library built here (a
+# measurement of what the per-file syncs cost, never a way to run it). Each figure
+# is the best of RUNS passes (3 by default); `sync` runs before every timed command.
 # Targets: batch within 2x of cp; peak memory under 64 MiB.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -33,7 +33,7 @@ mkdir -p "$work"
 cp -r "$root/sample/catalogue" "$work/catalogue"
 cd "$work"
 "$cli" random -C catalogue --count "$count" --seed 1 --out-dir skins
-printf 'int fsync(int fd) { (void)fd; return 0; }\n' >nosync.c
+printf 'int fsync(int fd) { (void)fd; return 0; }\nint fdatasync(int fd) { (void)fd; return 0; }\n' >nosync.c
 cc -shared -fPIC -O2 nosync.c -o nosync.so
 
 source "$root/bench/timing.sh"

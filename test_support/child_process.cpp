@@ -30,6 +30,11 @@ bool set_up_child(const ChildOptions& options, int output_write_fd) {
         ::dup2(null_fd, STDIN_FILENO);
         ::dup2(null_fd, STDERR_FILENO);
     }
+    if (!options.error_file.empty()) {
+        const int error_fd = ::open(options.error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (error_fd < 0) ::_exit(126);
+        ::dup2(error_fd, STDERR_FILENO);
+    }
     if (!options.working_folder.empty() && ::chdir(options.working_folder.c_str()) != 0) ::_exit(126);
     for (const auto& [name, value] : options.set_environment) ::setenv(name.c_str(), value.c_str(), 1);
     for (const std::string& name : options.unset_environment) ::unsetenv(name.c_str());
@@ -129,6 +134,7 @@ RunResult ChildProcess::wait() {
         }
         pid_ = -1;
         result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     }
     return result;
 }

@@ -35,13 +35,15 @@ struct ChildOptions {
     BindMount bind;
     std::vector<std::pair<std::string, std::string>> set_environment;
     std::vector<std::string> unset_environment;
-    bool capture_output = true;  // false: standard output goes to /dev/null
-    bool quiet = false;          // standard input and error from/to /dev/null
+    bool capture_output = true;          // false: standard output goes to /dev/null
+    bool quiet = false;                  // standard input (and error) from/to /dev/null
+    std::filesystem::path error_file;    // standard error into this file (made or emptied)
 };
 
 struct RunResult {
     int exit_code = -1;  // the exit code, or 128 + the signal that ended the child
     std::string out;     // standard output, byte for byte
+    int signal = 0;      // the signal that ended the child, 0 when it exited
 };
 
 class ChildProcess {

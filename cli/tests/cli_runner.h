@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support/temp_dir.h"  // TempDir, read_file, write_file
+
 namespace cvx::test {
 
 struct CliResult {
@@ -17,31 +19,13 @@ struct CliResult {
 
 struct RunOptions {
     std::filesystem::path folder;  // working folder; the test's own when empty
-    long file_size_limit = -1;     // largest file the program may write, in bytes
+    long file_size_limit = -1;     // largest file the program may write, in bytes; 0 or less: no limit
 };
 
 CliResult run_cli(const std::vector<std::string>& arguments, const RunOptions& options = {});
 
-// A fresh temporary folder, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& relative) const { return path_ / relative; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // Copies the starter catalogue to `target`.
 void copy_starter_catalogue(const std::filesystem::path& target);
-
-void write_file(const std::filesystem::path& path, const std::string& bytes);
-std::string read_file(const std::filesystem::path& path);
 
 // Every file below `root` with its content, for "nothing was written" checks.
 std::vector<std::pair<std::string, std::string>> snapshot(const std::filesystem::path& root);

@@ -1,9 +1,33 @@
 // bankdump: splits the sound bank sfx.SDT + sfx.RAW in the current folder into one
 // WAV file per record and writes the listing sfx.INF with each record's two loop
-// values. No arguments; prints nothing unless a file operation fails. The work is
-// dump_bank (soundbank/bank_dump.h).
+// values. Takes no arguments but --help and --version; prints nothing unless a
+// file operation fails. The work is dump_bank (soundbank/bank_dump.h).
+
+#include <iostream>
 
 #include "soundbank/bank_dump.h"
+#include "soundbank/command_line.h"
 #include "soundbank/failure.h"
 
-int main(int, char** argv) { return cvx::run_tool(argv[0], cvx::dump_bank); }
+namespace {
+
+using cvx::ToolUsage;
+
+constexpr ToolUsage kUsage = {
+    "bankdump",
+    "Splits the sound bank in the current folder into WAV files and a listing.\n"
+    "Reads   sfx.SDT (the index) and sfx.RAW (the samples); both are only read.\n"
+    "Writes  sfx00000.wav, sfx00001.wav, ... (one 16-bit mono WAV file per sample)\n"
+    "        and sfx.INF (the listing: each WAV name with its two loop values),\n"
+    "        replacing files of those names.\n"
+    "Prints nothing when all goes well.\n\n"
+    "Exit codes: 0 success, 1 a file operation failed (a report on standard output\n"
+    "says which error), 2 a usage error.\n"};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const auto exit_code = cvx::handle_command_line(argc, argv, kUsage, std::cout, std::cerr))
+        return *exit_code;
+    return cvx::run_tool(argv[0], cvx::dump_bank);
+}

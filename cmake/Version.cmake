@@ -1,0 +1,3 @@
+# The tool set's version, one place for every build tree: the native build's
+# project version, the programs' --version and the packages.
+set(CVX_VERSION 1.0.0)

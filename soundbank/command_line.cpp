@@ -1,0 +1,39 @@
+#include "command_line.h"
+
+#include <string>
+
+#ifndef CVX_VERSION
+#error "CVX_VERSION must be defined by the build"
+#endif
+
+namespace cvx {
+
+std::optional<int> handle_command_line(int argc, const char* const* argv, const ToolUsage& usage,
+                                       std::ostream& out, std::ostream& err) {
+    if (argc <= 1) return std::nullopt;
+
+    const std::string_view first = argv[1];
+    if (argc == 2 && first == "--help") {
+        out << "Usage: " << usage.name << " [--help | --version]\n\n" << usage.description;
+        out.flush();
+        return 0;
+    }
+    if (argc == 2 && first == "--version") {
+        out << usage.name << ' ' << CVX_VERSION << '\n';
+        out.flush();
+        return 0;
+    }
+    // A mistyped option must never run the tool: it would rewrite files.
+    if (argc > 2 && (first == "--help" || first == "--version"))
+        err << usage.name << ": \"" << first << "\" takes no further arguments\n";
+    else if (first.size() > 1 && first[0] == '-')
+        err << usage.name << ": unknown option \"" << first << "\"\n";
+    else
+        err << usage.name << ": unexpected argument \"" << first
+            << "\": the tool takes no file names, it works in the current folder\n";
+    err << "Try '" << usage.name << " --help'.\n";
+    err.flush();
+    return kExitUsage;
+}
+
+}  // namespace cvx

@@ -101,11 +101,13 @@ bool frm_main::load() {
         splash_->tim_count()->stop();
         // Name the folder too: a catalogue is read from the folder the editor was
         // started in, and starting it elsewhere is the usual cause.
+        const QString note = !catalogue_note_.isEmpty()
+                                 ? catalogue_note_
+                                 : QStringLiteral("The catalogue is read from the folder the "
+                                                  "editor was started in:\n") +
+                                       QDir::toNativeSeparators(QDir::currentPath());
         cvx::DialogSeam::information(
-            nullptr, cvx::ComboPartLists::display_text(filled.message()) +
-                         QStringLiteral("\n\nThe catalogue is read from the folder the "
-                                        "editor was started in:\n") +
-                         QDir::toNativeSeparators(QDir::currentPath()));
+            nullptr, cvx::ComboPartLists::display_text(filled.message()) + QStringLiteral("\n\n") + note);
         delete splash_.data();
         return false;
     }
@@ -189,9 +191,13 @@ void frm_main::load_skin() {
     prepare_file_dialog(QFileDialog::AcceptOpen);
     const std::optional<QString> path = cvx::DialogSeam::get_file_name(*cd_loadsave_, last_file_name_);
     if (!path) return;  // a cancel ends the command without a change
-    last_file_name_ = *path;
+    load_skin_file(*path);
+}
+
+void frm_main::load_skin_file(const QString& path) {
+    last_file_name_ = path;
     // A file that is no picture ends the command silently, changing nothing.
-    (void)cvx::load_skin(*lists_, canvas_, path_bytes(*path));
+    (void)cvx::load_skin(*lists_, canvas_, path_bytes(path));
 }
 
 void frm_main::save_skin() {

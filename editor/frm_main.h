@@ -40,6 +40,10 @@ public:
     // window is never shown, and the result is false: the program ends with a
     // non-zero exit code.
     bool load();
+    // Replaces the last part of the start-up's error message, which by default says
+    // that the catalogue is read from the working folder, with where the catalogue
+    // was looked for (catalogue_locator.h).
+    void set_catalogue_note(const QString& note) { catalogue_note_ = note; }
 
     // Ends the splash phase: closes and discards the splash window, shows this one.
     void end_splash();
@@ -59,6 +63,9 @@ public:
     void draw_part(int index);
     void load_skin();
     void save_skin();
+    // "Load skin" with the file already chosen, as for a picture named on the
+    // command line: the dialog then offers that name next time.
+    void load_skin_file(const QString& path);
     void generate_random();
 
     // Sets the shared file dialog up for "Load skin" (AcceptOpen) or "Save skin"
@@ -86,6 +93,7 @@ private:
     cvx::TimeSeededRandom random_;
     QFileDialog* cd_loadsave_ = nullptr;
     QString last_file_name_;
+    QString catalogue_note_;
     QPointer<frm_Splash> splash_;
     QPointer<QWidget> open_window_;
 };

@@ -1,10 +1,22 @@
-// corvatex: the skin editor. Works on the catalogue in the current working folder.
+// corvatex: the skin editor. Works on the catalogue in the current working folder;
+// started where there is none (from the desktop menu, in the home folder), it
+// looks for one elsewhere (catalogue_locator.h). A skin picture named on the
+// command line is loaded once the editor has started.
 #include <QApplication>
+#include <QFile>
 #include <QFont>
 #include <QIcon>
+#include <QSettings>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
+#include "catalogue_locator.h"
 #include "editor_resources.h"
 #include "frm_main.h"
+#include "start_arguments.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -21,7 +33,31 @@ int main(int argc, char** argv) {
     font.setStretch(QFont::SemiCondensed);
     QApplication::setFont(font);
 
+    // Qt has taken its own options out of argv; the rest are ours, as bytes.
+    std::error_code ec;
+    const std::filesystem::path started_in = std::filesystem::current_path(ec);
+    const cvx::StartArguments arguments =
+        cvx::read_start_arguments(std::vector<std::string>(argv + 1, argv + argc), started_in);
+
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("corvatex"),
+                       QStringLiteral("corvatex"));
+    const cvx::CatalogueSearch search = cvx::find_catalogue({
+        started_in,
+        arguments.catalogue_folder,
+        cvx::catalogue_used_last(settings),
+        cvx::working_catalogue_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
+        cvx::installed_starter_catalogue(QFile::encodeName(QApplication::applicationDirPath()).toStdString()),
+    });
+    // The catalogue's paths are relative: the editor works in the catalogue's folder.
+    if (search.found) std::filesystem::current_path(*search.found, ec);
+
     frm_main main_window;
+    main_window.set_catalogue_note(QFile::decodeName(
+        QByteArray::fromStdString(cvx::describe_catalogue_search(search))));
     if (!main_window.load()) return 1;
+
+    cvx::remember_catalogue(settings, std::filesystem::current_path(ec));
+    if (arguments.picture)
+        main_window.load_skin_file(QFile::decodeName(QByteArray::fromStdString(arguments.picture->string())));
     return QApplication::exec();
 }

@@ -90,6 +90,42 @@ TEST_F(FileCommandsTest, CancelledOrFailedLoadChangesNothingSilently) {
     EXPECT_TRUE(cvx::DialogSeam::messages().empty());
 }
 
+// A skin named on the command line ("Open with" from a file manager) loads as the
+// same file chosen in the "Load skin" dialog would, and a file that is no picture
+// changes nothing there either.
+TEST_F(FileCommandsTest, ASkinNamedOnTheCommandLineLoadsAsLoadSkinWould) {
+    write_skin(QStringLiteral("skin.gif"), "BMP");  // the content decides, not the name
+    write_skin(QStringLiteral("skin.jpg"), "JPG");
+    QFile junk(path(QStringLiteral("notes.bmp")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("these are no pixels\n");
+    junk.close();
+
+    for (const char* name : {"skin.gif", "skin.jpg", "notes.bmp", "missing.bmp"}) {
+        SCOPED_TRACE(name);
+        const QString file = path(QString::fromLatin1(name));
+        frm_main& by_dialog = start();
+        cvx::DialogSeam::set_next_file_name(file);
+        click("but_load");
+        const QImage expected_canvas = by_dialog.canvas().image();
+        const auto expected_texts = list_texts();
+        const bool expected_enabled = combo("com_face_ac")->isEnabled();
+
+        frm_main& by_argument = start();
+        by_argument.load_skin_file(file);
+        EXPECT_EQ(by_argument.canvas().image(), expected_canvas);
+        EXPECT_EQ(list_texts(), expected_texts);
+        EXPECT_EQ(combo("com_face_ac")->isEnabled(), expected_enabled);
+        EXPECT_EQ(combo("com_jacket_ac")->isEnabled(), expected_enabled);
+        EXPECT_EQ(by_argument.last_file_name(), file) << "the dialog offers it next";
+        EXPECT_TRUE(cvx::DialogSeam::messages().empty());
+    }
+    // The pictures did load: the canvas is not the default skin.
+    frm_main& w = start();
+    w.load_skin_file(path(QStringLiteral("skin.gif")));
+    EXPECT_NE(w.canvas().image(), cvx::default_skin());
+}
+
 TEST_F(FileCommandsTest, SaveWritesTheCanvasUnderExactlyTheGivenName) {
     frm_main& w = start();
     pick_with_mouse(combo("com_jacket"), 2);

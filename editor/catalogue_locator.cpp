@@ -1,0 +1,170 @@
+#include "catalogue_locator.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <system_error>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/path_resolution.h"
+
+namespace cvx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsedLastKey = "catalogue/used_last";
+
+bool is_folder(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+bool is_there(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+std::string why_no_catalogue(const fs::path& folder) {
+    if (!is_there(folder)) return "does not exist";
+    if (!is_folder(folder)) return "is not a folder";
+    return "holds no catalogue";
+}
+
+// Copies `starter` to `target` whole or not at all: into a fresh folder beside the
+// target, which then takes the target's name. Another editor starting at the same
+// moment may win the race; its copy is as good.
+bool make_working_copy(const fs::path& starter, const fs::path& target, std::string& reason) {
+    std::error_code ec;
+    const fs::path parent = target.parent_path();
+    fs::create_directories(parent, ec);
+    if (ec) {
+        reason = "cannot make the folder " + parent.string() + ": " + ec.message();
+        return false;
+    }
+    fs::path staging;
+    for (unsigned attempt = 0;; ++attempt) {
+        staging = parent / ("." + target.filename().string() + "-" +
+                            std::to_string(QCoreApplication::applicationPid()) + "-" +
+                            std::to_string(attempt));
+        if (fs::create_directory(staging, ec)) break;
+        if (ec || attempt > 100) {
+            reason = "cannot make a folder in " + parent.string() + ": " +
+                     (ec ? ec.message() : std::string("too many leftovers"));
+            return false;
+        }
+    }
+    fs::copy(starter, staging, fs::copy_options::recursive, ec);
+    if (!ec) fs::rename(staging, target, ec);
+    if (ec) {
+        reason = "cannot copy " + starter.string() + " there: " + ec.message();
+        std::error_code ignored;
+        fs::remove_all(staging, ignored);
+        return holds_catalogue(target);  // made by another editor meanwhile
+    }
+    return true;
+}
+
+std::string place_label(CataloguePlace place) {
+    switch (place) {
+        case CataloguePlace::CurrentFolder: return "the folder the editor was started in";
+        case CataloguePlace::Argument: return "the folder named on the command line";
+        case CataloguePlace::UsedLast: return "the catalogue used last";
+        case CataloguePlace::WorkingCopy: return "the working catalogue";
+    }
+    return {};
+}
+
+}  // namespace
+
+bool holds_catalogue(const fs::path& folder) {
+    if (folder.empty()) return false;
+    // Found as the start-up finds the list files: any letter case.
+    for (const CategoryInfo& info : kCategoryTable) {
+        std::error_code ec;
+        if (fs::exists(resolve_path(folder.string() + "/" + info.list_file), ec)) return true;
+    }
+    return false;
+}
+
+fs::path working_catalogue_folder(const char* xdg_data_home, const char* home) {
+    fs::path data_home;
+    if (xdg_data_home && fs::path(xdg_data_home).is_absolute())
+        data_home = xdg_data_home;
+    else
+        data_home = fs::path(home ? home : "") / ".local" / "share";
+    return data_home / "corvatex" / "catalogue";
+}
+
+fs::path installed_starter_catalogue(const fs::path& program_folder) {
+    return (program_folder / ".." / "share" / "corvatex" / "catalogue").lexically_normal();
+}
+
+CatalogueSearch find_catalogue(const CataloguePlaces& places) {
+    CatalogueSearch search;
+    auto take = [&](CataloguePlace place, const fs::path& folder) {
+        search.looked_in.push_back({place, folder, {}});
+        search.found = folder;
+    };
+    auto pass_over = [&](CataloguePlace place, const fs::path& folder, std::string why) {
+        search.looked_in.push_back({place, folder, std::move(why)});
+    };
+    auto try_folder = [&](CataloguePlace place, const fs::path& folder) {
+        if (holds_catalogue(folder))
+            take(place, folder);
+        else
+            pass_over(place, folder, why_no_catalogue(folder));
+        return search.found.has_value();
+    };
+
+    if (try_folder(CataloguePlace::CurrentFolder, places.current_folder)) return search;
+    if (places.argument && try_folder(CataloguePlace::Argument, *places.argument)) return search;
+    if (places.used_last && try_folder(CataloguePlace::UsedLast, *places.used_last)) return search;
+
+    // The working copy is made only where nothing is: an existing folder, even one
+    // without a catalogue, is the user's and stays as it is.
+    const fs::path& working = places.working_copy;
+    if (is_there(working)) {
+        try_folder(CataloguePlace::WorkingCopy, working);
+    } else if (!holds_catalogue(places.installed_starter)) {
+        pass_over(CataloguePlace::WorkingCopy, working,
+                  "does not exist, and there is no starter catalogue to copy at " +
+                      places.installed_starter.string());
+    } else {
+        std::string reason;
+        if (make_working_copy(places.installed_starter, working, reason)) {
+            search.made_working_copy = reason.empty();  // else another editor's copy
+            take(CataloguePlace::WorkingCopy, working);
+        } else {
+            pass_over(CataloguePlace::WorkingCopy, working, "could not be made: " + reason);
+        }
+    }
+    return search;
+}
+
+std::string describe_catalogue_search(const CatalogueSearch& search) {
+    if (search.found) {
+        const CatalogueCandidate& taken = search.looked_in.back();
+        return "The catalogue is read from " + place_label(taken.place) + ":\n" + taken.folder.string();
+    }
+    std::string text = "No catalogue was found. The editor looked in:";
+    for (const CatalogueCandidate& candidate : search.looked_in)
+        text += "\n" + candidate.folder.string() + " (" + place_label(candidate.place) +
+                "): " + candidate.passed_over_because;
+    return text;
+}
+
+std::optional<fs::path> catalogue_used_last(const QSettings& settings) {
+    const QByteArray bytes = settings.value(QString::fromLatin1(kUsedLastKey)).toByteArray();
+    if (bytes.isEmpty()) return std::nullopt;
+    return fs::path(bytes.toStdString());
+}
+
+void remember_catalogue(QSettings& settings, const fs::path& folder) {
+    const QByteArray bytes = QByteArray::fromStdString(folder.string());
+    if (settings.value(QString::fromLatin1(kUsedLastKey)).toByteArray() == bytes) return;
+    settings.setValue(QString::fromLatin1(kUsedLastKey), bytes);
+    settings.sync();
+}
+
+}  // namespace cvx

@@ -1,0 +1,70 @@
+#pragma once
+// Where the editor finds its catalogue.
+//
+// A catalogue in the current folder is used as it is, whatever state it is in (a
+// broken one stops the start-up with its message, as always). Only when the
+// current folder holds no catalogue at all does the editor look further, in this
+// order: a folder named on the command line; the catalogue used last; the user's
+// working catalogue ${XDG_DATA_HOME:-~/.local/share}/corvatex/catalogue, made on
+// first use as a copy of the installed starter catalogue. When none of them holds
+// a catalogue, the start-up fails as before and its message lists the folders
+// looked in and why each was passed over.
+//
+// A folder holds a catalogue when at least one of its eight list files is there
+// (<category>/content.txt, in any letter case): a folder named like a category
+// alone does not make one. Whether the catalogue is complete and readable is the
+// start-up's business.
+
+#include <QSettings>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cvx {
+
+enum class CataloguePlace { CurrentFolder, Argument, UsedLast, WorkingCopy };
+
+struct CatalogueCandidate {
+    CataloguePlace place;
+    std::filesystem::path folder;
+    std::string passed_over_because;  // empty for the folder taken
+};
+
+struct CatalogueSearch {
+    std::optional<std::filesystem::path> found;  // the folder to work in
+    bool made_working_copy = false;              // the starter was copied on this start
+    std::vector<CatalogueCandidate> looked_in;   // in the order looked at
+};
+
+struct CataloguePlaces {
+    std::filesystem::path current_folder;          // empty when it cannot be told
+    std::optional<std::filesystem::path> argument;  // a folder named on the command line
+    std::optional<std::filesystem::path> used_last;
+    std::filesystem::path working_copy;
+    std::filesystem::path installed_starter;
+};
+
+bool holds_catalogue(const std::filesystem::path& folder);
+
+// ${XDG_DATA_HOME:-$HOME/.local/share}/corvatex/catalogue; an XDG_DATA_HOME that is
+// empty or relative counts as unset. Either argument may be null (unset).
+std::filesystem::path working_catalogue_folder(const char* xdg_data_home, const char* home);
+
+// <prefix>/share/corvatex/catalogue for a program in <prefix>/bin, so that an
+// installation works from any prefix.
+std::filesystem::path installed_starter_catalogue(const std::filesystem::path& program_folder);
+
+// Looks in the places in order and takes the first that holds a catalogue; makes the
+// working copy when it does not exist yet and the starter catalogue is there.
+CatalogueSearch find_catalogue(const CataloguePlaces& places);
+
+// For the start-up's error message: which catalogue was read, or, when none was
+// found, every folder looked in and why it was passed over. One item per line.
+std::string describe_catalogue_search(const CatalogueSearch& search);
+
+// The catalogue used last, kept in the user's settings as the path's bytes.
+std::optional<std::filesystem::path> catalogue_used_last(const QSettings& settings);
+void remember_catalogue(QSettings& settings, const std::filesystem::path& folder);
+
+}  // namespace cvx

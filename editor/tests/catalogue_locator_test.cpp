@@ -1,0 +1,285 @@
+// Where the editor finds its catalogue: the current folder first, then a folder
+// named on the command line, the catalogue used last and the working copy of the
+// starter catalogue; and what the start-up's message says when none holds one.
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue_locator.h"
+#include "start_arguments.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cvx::CataloguePlace;
+
+void write_file(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A small but complete catalogue: the eight folders and their list files, one
+// part picture. `tag` makes catalogues tell apart by content.
+void make_catalogue(const fs::path& folder, const std::string& tag) {
+    for (const char* category : {"Face", "Jacket", "Pants", "Pocket", "Shoes", "Hands", "FaceAc", "JacketAc"})
+        write_file(folder / category / "content.txt", tag + "\r\n");
+    write_file(folder / "Jacket" / (tag + ".gif"), "picture of " + tag);
+}
+
+// Every file under `folder` by relative path, with its contents.
+std::map<std::string, std::string> tree(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[fs::relative(entry.path(), folder).string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+// What each place holds before the search.
+enum class Holds { Nothing, EmptyFolder, Catalogue };
+
+struct SearchCase {
+    const char* what;
+    Holds current, argument, used_last, working, starter;
+    bool argument_given, used_last_given;
+    std::optional<CataloguePlace> found;
+    std::vector<CataloguePlace> looked_in;
+    bool made_working_copy;
+};
+
+constexpr auto N = Holds::Nothing;
+constexpr auto E = Holds::EmptyFolder;
+constexpr auto C = Holds::Catalogue;
+constexpr auto Cur = CataloguePlace::CurrentFolder;
+constexpr auto Arg = CataloguePlace::Argument;
+constexpr auto Last = CataloguePlace::UsedLast;
+constexpr auto Work = CataloguePlace::WorkingCopy;
+
+const SearchCase kSearchCases[] = {
+    {"current folder first, whatever else there is", C, C, C, C, C, true, true, Cur, {Cur}, false},
+    {"folder named on the command line", E, C, C, C, C, true, true, Arg, {Cur, Arg}, false},
+    {"named folder without catalogue: the one used last", E, E, C, C, C, true, true, Last, {Cur, Arg, Last}, false},
+    {"named folder missing: the one used last", E, N, C, C, C, true, true, Last, {Cur, Arg, Last}, false},
+    {"nothing named: the one used last", E, N, C, C, C, false, true, Last, {Cur, Last}, false},
+    {"the one used last is gone: the working copy", E, N, N, C, C, false, true, Work, {Cur, Last, Work}, false},
+    {"nothing remembered: the working copy", E, N, N, C, N, false, false, Work, {Cur, Work}, false},
+    {"first start: the working copy is made from the starter", E, N, N, N, C, false, false, Work, {Cur, Work}, true},
+    {"a working folder without catalogue is left alone", E, N, N, E, C, false, false, std::nullopt, {Cur, Work}, false},
+    {"nothing anywhere", E, E, E, N, N, true, true, std::nullopt, {Cur, Arg, Last, Work}, false},
+    {"no starter installed and no working copy", N, N, N, N, E, true, false, std::nullopt, {Cur, Arg, Work}, false},
+};
+
+class CatalogueSearchTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(root_.isValid()); }
+
+    fs::path at(const std::string& relative) const { return fs::path(root_.path().toStdString()) / relative; }
+
+    cvx::CataloguePlaces places(const SearchCase& c) const {
+        return {at("current"),
+                c.argument_given ? std::optional(at("named")) : std::nullopt,
+                c.used_last_given ? std::optional(at("last")) : std::nullopt,
+                at("data/corvatex/catalogue"),
+                at("prefix/share/corvatex/catalogue")};
+    }
+
+    void lay_out(const SearchCase& c) const {
+        const std::pair<Holds, fs::path> layout[] = {
+            {c.current, at("current")}, {c.argument, at("named")}, {c.used_last, at("last")},
+            {c.working, at("data/corvatex/catalogue")}, {c.starter, at("prefix/share/corvatex/catalogue")}};
+        for (const auto& [holds, folder] : layout) {
+            if (holds == Holds::EmptyFolder) fs::create_directories(folder);
+            if (holds == Holds::Catalogue) make_catalogue(folder, folder.filename().string());
+        }
+    }
+
+    QTemporaryDir root_;
+};
+
+TEST_F(CatalogueSearchTest, TakesTheFirstPlaceThatHoldsACatalogue) {
+    const std::map<CataloguePlace, fs::path> folder_of = {
+        {Cur, at("current")}, {Arg, at("named")}, {Last, at("last")}, {Work, at("data/corvatex/catalogue")}};
+    for (const SearchCase& c : kSearchCases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(at(""));
+        fs::create_directories(at(""));
+        lay_out(c);
+        const auto working_before = fs::exists(at("data/corvatex/catalogue"))
+                                        ? tree(at("data/corvatex/catalogue"))
+                                        : std::map<std::string, std::string>{};
+
+        const cvx::CatalogueSearch search = cvx::find_catalogue(places(c));
+
+        ASSERT_EQ(search.found.has_value(), c.found.has_value());
+        if (c.found) EXPECT_EQ(*search.found, folder_of.at(*c.found));
+        std::vector<CataloguePlace> looked_in;
+        for (const auto& candidate : search.looked_in) {
+            looked_in.push_back(candidate.place);
+            EXPECT_EQ(candidate.folder, folder_of.at(candidate.place));
+            const bool taken = search.found && candidate.folder == *search.found;
+            EXPECT_EQ(candidate.passed_over_because.empty(), taken) << candidate.folder;
+        }
+        EXPECT_EQ(looked_in, c.looked_in);
+        EXPECT_EQ(search.made_working_copy, c.made_working_copy);
+
+        if (c.made_working_copy)
+            EXPECT_EQ(tree(at("data/corvatex/catalogue")), tree(at("prefix/share/corvatex/catalogue")));
+        else if (fs::exists(at("data/corvatex/catalogue")))
+            EXPECT_EQ(tree(at("data/corvatex/catalogue")), working_before) << "the working folder changed";
+        // No half-made copy is left beside the working catalogue.
+        if (fs::exists(at("data/corvatex")))
+            for (const auto& entry : fs::directory_iterator(at("data/corvatex")))
+                EXPECT_EQ(entry.path().filename(), "catalogue");
+    }
+}
+
+TEST_F(CatalogueSearchTest, ACatalogueIsAnyListFileInAnyLetterCase) {
+    struct Row {
+        const char* what;
+        std::vector<std::string> folders;
+        std::vector<std::string> files;
+        bool holds;
+    };
+    const Row rows[] = {
+        {"nothing", {}, {}, false},
+        {"category folders without list files", {"Face", "Shoes"}, {"Face/photo.jpg"}, false},
+        {"list files in other folders", {}, {"Faces/content.txt", "Music/content.txt"}, false},
+        {"a file named like a category", {}, {"Jacket"}, false},
+        {"a list file named like a folder", {"Pocket/content.txt"}, {}, true},
+        {"one list file, empty", {}, {"Pocket/content.txt"}, true},
+        {"lower case", {}, {"jacketac/content.txt"}, true},
+        {"mixed case", {}, {"fAcE/Content.TXT"}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(at("f"));
+        fs::create_directories(at("f"));
+        for (const auto& name : row.folders) fs::create_directories(at("f") / name);
+        for (const auto& name : row.files) write_file(at("f") / name, "");
+        EXPECT_EQ(cvx::holds_catalogue(at("f")), row.holds);
+    }
+    EXPECT_FALSE(cvx::holds_catalogue(at("missing")));
+}
+
+TEST_F(CatalogueSearchTest, AWorkingCopyThatCannotBeMadeIsPassedOverWithTheReason) {
+    make_catalogue(at("prefix/share/corvatex/catalogue"), "starter");
+    write_file(at("blocked"), "a file where the data folder would be");
+    fs::create_directories(at("current"));
+    cvx::CataloguePlaces p = places(kSearchCases[0]);
+    p.argument.reset();
+    p.used_last.reset();
+    p.working_copy = at("blocked/corvatex/catalogue");
+
+    const cvx::CatalogueSearch search = cvx::find_catalogue(p);
+    EXPECT_FALSE(search.found);
+    ASSERT_EQ(search.looked_in.size(), 2u);
+    EXPECT_NE(search.looked_in[1].passed_over_because.find("could not be made"), std::string::npos)
+        << search.looked_in[1].passed_over_because;
+}
+
+TEST_F(CatalogueSearchTest, TheMessageNamesEveryFolderLookedInAndWhy) {
+    const SearchCase& nothing = kSearchCases[9];
+    lay_out(nothing);
+    const std::string text = cvx::describe_catalogue_search(cvx::find_catalogue(places(nothing)));
+    EXPECT_EQ(text.rfind("No catalogue was found.", 0), 0u) << text;
+    const std::pair<fs::path, const char*> lines[] = {
+        {at("current"), "(the folder the editor was started in): holds no catalogue"},
+        {at("named"), "(the folder named on the command line): holds no catalogue"},
+        {at("last"), "(the catalogue used last): holds no catalogue"},
+        {at("data/corvatex/catalogue"),
+         "(the working catalogue): does not exist, and there is no starter catalogue to copy at "},
+    };
+    for (const auto& [folder, why] : lines)
+        EXPECT_NE(text.find("\n" + folder.string() + " " + why), std::string::npos) << text;
+    EXPECT_NE(text.find(at("prefix/share/corvatex/catalogue").string()), std::string::npos) << text;
+
+    const SearchCase& used_last = kSearchCases[4];
+    lay_out(used_last);
+    EXPECT_EQ(cvx::describe_catalogue_search(cvx::find_catalogue(places(used_last))),
+              "The catalogue is read from the catalogue used last:\n" + at("last").string());
+}
+
+TEST(CatalogueFolders, WorkingCopyFollowsXdgDataHome) {
+    struct Row {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"/data", "/home/u", "/data/corvatex/catalogue"},
+        {nullptr, "/home/u", "/home/u/.local/share/corvatex/catalogue"},
+        {"", "/home/u", "/home/u/.local/share/corvatex/catalogue"},
+        {"relative/data", "/home/u", "/home/u/.local/share/corvatex/catalogue"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(cvx::working_catalogue_folder(row.xdg, row.home), fs::path(row.expected))
+            << (row.xdg ? row.xdg : "(unset)");
+}
+
+TEST(CatalogueFolders, StarterCatalogueLiesBesideTheProgramsPrefix) {
+    EXPECT_EQ(cvx::installed_starter_catalogue("/usr/bin"), fs::path("/usr/share/corvatex/catalogue"));
+    EXPECT_EQ(cvx::installed_starter_catalogue("/opt/corvatex/bin"),
+              fs::path("/opt/corvatex/share/corvatex/catalogue"));
+}
+
+TEST(CatalogueUsedLast, RemembersTheFoldersBytes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("corvatex.conf"));
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        EXPECT_FALSE(cvx::catalogue_used_last(settings));
+    }
+    for (const std::string folder : {"/home/u/skins/catalogue", "/home/u/my skins/caf\xe9", "/tmp/a,b=c;[d]"}) {
+        {
+            QSettings settings(file, QSettings::IniFormat);
+            cvx::remember_catalogue(settings, folder);
+        }
+        QSettings settings(file, QSettings::IniFormat);
+        EXPECT_EQ(cvx::catalogue_used_last(settings), std::optional(fs::path(folder)));
+    }
+}
+
+TEST(StartArguments, AFolderIsAPlaceToLookAndAFileIsASkinToLoad) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path cwd = dir.path().toStdString();
+    fs::create_directories(cwd / "skins");
+    write_file(cwd / "skin.bmp", "BM");
+    write_file(cwd / "skins" / "other.gif", "GIF");
+
+    struct Row {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::optional<fs::path> catalogue;
+        std::optional<fs::path> picture;
+    };
+    const Row rows[] = {
+        {"none", {}, std::nullopt, std::nullopt},
+        {"a folder", {"skins"}, cwd / "skins", std::nullopt},
+        {"an absolute folder", {(cwd / "skins").string()}, cwd / "skins", std::nullopt},
+        {"a picture", {"skin.bmp"}, std::nullopt, cwd / "skin.bmp"},
+        {"a folder, then a picture", {"skins", "skin.bmp"}, cwd / "skins", cwd / "skin.bmp"},
+        {"a picture, then more", {"skins/other.gif", "skins"}, std::nullopt, cwd / "skins/other.gif"},
+        {"a name that is nothing yet", {"typo"}, cwd / "typo", std::nullopt},
+        {"an empty argument", {"", "skin.bmp"}, std::nullopt, cwd / "skin.bmp"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const cvx::StartArguments got = cvx::read_start_arguments(row.arguments, cwd);
+        EXPECT_EQ(got.catalogue_folder, row.catalogue);
+        EXPECT_EQ(got.picture, row.picture);
+    }
+}
+
+}  // namespace

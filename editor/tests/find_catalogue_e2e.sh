@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The built corvatex in a real X window, started where there is no catalogue, with
+# its own home folder: a catalogue folder named on the command line (relative to
+# where it was started) is used and remembered; started there again without an
+# argument it uses the remembered one; once that is gone and no other catalogue is
+# anywhere, it stops with its start-up message instead of a main window.
+# Usage: xvfb-run -a find_catalogue_e2e.sh <corvatex> <sample catalogue>
+set -euo pipefail
+corvatex=$1 sample=$2
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+fail() { echo "find_catalogue_e2e: $*" >&2; exit 1; }
+mkdir -p "$home/empty" "$home/skins"
+cp -R "$sample" "$home/skins/catalogue"
+export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
+
+# start <title regex> [arguments]: starts the editor in the empty folder and waits
+# up to 30 s for a visible window with that title; prints its id, ends the editor.
+start() {
+  local title=$1
+  shift
+  (cd "$home/empty" && exec "$corvatex" "$@") &
+  local pid=$!
+  local window
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name "$title" | head -1) || true
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  echo "$window"
+}
+
+[ -n "$(start '^Corvatex v1\.40' ../skins/catalogue)" ] ||
+  fail "no main window with the catalogue named on the command line"
+grep -q "$home/skins/catalogue" "$XDG_CONFIG_HOME/corvatex/corvatex.conf" ||
+  fail "the catalogue used was not remembered"
+
+[ -n "$(start '^Corvatex v1\.40')" ] || fail "no main window on the catalogue used last"
+
+rm -rf "$home/skins/catalogue"
+[ -n "$(start '^Corvatex$')" ] || fail "no start-up message when no catalogue is anywhere"
+[ ! -e "$XDG_DATA_HOME/corvatex" ] || fail "a working catalogue was made without a starter catalogue"
+echo "find_catalogue_e2e: passed"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Draws the editor's built-in artwork with ImageMagick 6 and writes it beside
-# this script: the program icon, the small information picture, the about
-# picture and the splash picture. Run it again after changing a drawing; the
+# this script: the program icon (and its 48 and 256 px sizes for the desktop's
+# icon theme), the small information picture, the about picture and the splash
+# picture. Run it again after changing a drawing; the
 # outputs are committed so that a build needs no ImageMagick.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -51,20 +52,33 @@ framed() {
     -background none -layers merge +repage "$out"
 }
 
-# --- program icon, 32 x 32, 256 colours -------------------------------------
+# --- program icon: 32 x 32 with 256 colours, and 48 and 256 px for desktops -----
 # Drawn at 4x and scaled down for smooth edges: a rounded tile with a blue
-# gradient and an orange jacket with a zipper.
-$IM -size 128x128 gradient:'#3b82c4'-'#173a66' \
-  \( -size 128x128 xc:none -fill white -draw "roundrectangle 4,4 123,123 24,24" \) \
-  -compose CopyOpacity -composite -compose Over \
-  -fill '#0c1f3a' -draw "polygon 42,30 54,22 64,36 74,22 86,30 114,52 100,70 90,60 90,112 38,112 38,60 28,70 14,52" \
-  -fill '#f6a23c' -draw "polygon 40,26 52,18 64,32 76,18 88,26 112,48 98,64 88,56 88,108 40,108 40,56 30,64 16,48" \
-  -fill '#d9781c' -draw "polygon 52,18 64,32 76,18 70,44 64,36 58,44" \
-  -stroke '#fbe7c6' -strokewidth 4 -draw "line 64,40 64,106" -stroke none \
-  -fill '#fbe7c6' -draw "rectangle 60,54 68,60" \
-  -fill '#c4651a' -draw "rectangle 44,78 58,90" -draw "rectangle 70,78 84,90" \
-  -filter Lanczos -resize 32x32 "$tmp/icon.png"
-$IM "$tmp/icon.png" -colors 256 PNG8:"$here/corvatex.png"
+# gradient and an orange jacket with a zipper. The drawing is laid out on a
+# 128 x 128 grid; draw_icon <size> <out> draws it at 4 x <size> and scales down.
+draw_icon() {
+  local size=$1 out=$2
+  local n=$(( size * 4 )) s
+  s=$(awk -v n="$n" 'BEGIN { printf "%g", n / 128 }')
+  $IM -size ${n}x${n} gradient:'#3b82c4'-'#173a66' \
+    \( -size ${n}x${n} xc:none -fill white -draw "scale $s,$s roundrectangle 4,4 123,123 24,24" \) \
+    -compose CopyOpacity -composite -compose Over \
+    -fill '#0c1f3a' -draw "scale $s,$s polygon 42,30 54,22 64,36 74,22 86,30 114,52 100,70 90,60 90,112 38,112 38,60 28,70 14,52" \
+    -fill '#f6a23c' -draw "scale $s,$s polygon 40,26 52,18 64,32 76,18 88,26 112,48 98,64 88,56 88,108 40,108 40,56 30,64 16,48" \
+    -fill '#d9781c' -draw "scale $s,$s polygon 52,18 64,32 76,18 70,44 64,36 58,44" \
+    -stroke '#fbe7c6' -strokewidth 4 -draw "scale $s,$s line 64,40 64,106" -stroke none \
+    -fill '#fbe7c6' -draw "scale $s,$s rectangle 60,54 68,60" \
+    -fill '#c4651a' -draw "scale $s,$s rectangle 44,78 58,90" -draw "scale $s,$s rectangle 70,78 84,90" \
+    -filter Lanczos -resize ${size}x${size} "$out"
+}
+# PNG files without time stamps, so that drawing again gives the same bytes.
+png=(-define png:exclude-chunks=date,time)
+draw_icon 32 "$tmp/icon.png"
+$IM "$tmp/icon.png" -colors 256 "${png[@]}" PNG8:"$here/corvatex.png"
+draw_icon 48 "$tmp/icon48.png"
+$IM "$tmp/icon48.png" "${png[@]}" PNG32:"$here/corvatex-48.png"
+draw_icon 256 "$tmp/icon256.png"
+$IM "$tmp/icon256.png" "${png[@]}" PNG32:"$here/corvatex-256.png"
 
 # --- information picture, 32 x 32 GIF with a transparent colour --------------
 # A blue disc with a white "i". Edge pixels are blended against a light grey
@@ -127,4 +141,4 @@ $IM -size 458x341 radial-gradient:'#2c6aa8'-'#081528' \
   -font "$regular" -pointsize 10 -fill '#c5d7ec' -annotate +22+292 'Loading the part catalogue...' \
   -dither FloydSteinberg -colors 256 GIF:"$here/splash.gif"
 
-echo "make-art: wrote corvatex.png info.gif about.gif splash.gif in $here"
+echo "make-art: wrote corvatex.png corvatex-48.png corvatex-256.png info.gif about.gif splash.gif in $here"

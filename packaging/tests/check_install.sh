@@ -2,7 +2,8 @@
 # cmake --install into a fresh prefix puts every file where a desktop, man and
 # the editor look for it: the programs, the menu entry (valid), the icon at each
 # size, the manual pages (as written, and well-formed for groff), and the starter
-# catalogue, whole, where the editor looks for it beside its bin folder.
+# catalogue, whole, where the editor looks for it beside its bin folder; and the
+# files that only the Debian package adds.
 # Usage: check_install.sh <build dir> <source dir> <program>...
 set -euo pipefail
 build=$1 source=$2
@@ -37,4 +38,13 @@ case " $* " in *" corvatex "*)
     fail "the starter catalogue is not installed whole"
   ;;
 esac
+# What only the Debian package adds: the pages compressed, copyright, changelog.
+cmake --install "$build" --prefix "$prefix" --component debian >/dev/null
+for program in "$@"; do
+  gzip -dc "$prefix/share/man/man1/$program.1.gz" | cmp -s - "$source/docs/man/$program.1" ||
+    fail "share/man/man1/$program.1.gz is not docs/man/$program.1 compressed"
+done
+grep -q '^License: Expat$' "$prefix/share/doc/corvatex/copyright" || fail "no copyright file"
+gzip -dc "$prefix/share/doc/corvatex/changelog.gz" | head -1 | grep -q '^corvatex (' ||
+  fail "no changelog"
 echo "check_install: $* installed as expected"

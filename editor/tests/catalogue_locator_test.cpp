@@ -121,7 +121,9 @@ TEST_F(CatalogueSearchTest, TakesTheFirstPlaceThatHoldsACatalogue) {
         const cvx::CatalogueSearch search = cvx::find_catalogue(places(c));
 
         ASSERT_EQ(search.found.has_value(), c.found.has_value());
-        if (c.found) EXPECT_EQ(*search.found, folder_of.at(*c.found));
+        if (c.found) {
+            EXPECT_EQ(*search.found, folder_of.at(*c.found));
+        }
         std::vector<CataloguePlace> looked_in;
         for (const auto& candidate : search.looked_in) {
             looked_in.push_back(candidate.place);
@@ -132,14 +134,17 @@ TEST_F(CatalogueSearchTest, TakesTheFirstPlaceThatHoldsACatalogue) {
         EXPECT_EQ(looked_in, c.looked_in);
         EXPECT_EQ(search.made_working_copy, c.made_working_copy);
 
-        if (c.made_working_copy)
+        if (c.made_working_copy) {
             EXPECT_EQ(tree(at("data/corvatex/catalogue")), tree(at("prefix/share/corvatex/catalogue")));
-        else if (fs::exists(at("data/corvatex/catalogue")))
+        } else if (fs::exists(at("data/corvatex/catalogue"))) {
             EXPECT_EQ(tree(at("data/corvatex/catalogue")), working_before) << "the working folder changed";
+        }
         // No half-made copy is left beside the working catalogue.
-        if (fs::exists(at("data/corvatex")))
-            for (const auto& entry : fs::directory_iterator(at("data/corvatex")))
+        if (fs::exists(at("data/corvatex"))) {
+            for (const auto& entry : fs::directory_iterator(at("data/corvatex"))) {
                 EXPECT_EQ(entry.path().filename(), "catalogue");
+            }
+        }
     }
 }
 

@@ -49,6 +49,10 @@ public:
     [[nodiscard]] Error write_all(const void* buffer, std::size_t count);
     // Waits until the file's data is on the disk.
     [[nodiscard]] Error sync();
+    // Starts writing the file's data to the disk and returns without waiting, so
+    // that a later sync() has little left to wait for. Only a hint: it reports
+    // nothing, and where the system has no such call it does nothing.
+    void start_write_back() noexcept;
     // Closes the file; it is closed (not open) afterwards whatever the result.
     [[nodiscard]] Error close();
 

@@ -150,6 +150,12 @@ Error File::sync() {
     return 0;
 }
 
+void File::start_write_back() noexcept {
+#ifdef __linux__
+    (void)::sync_file_range(fd_of(*this), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
 Error File::close() {
     const int fd = static_cast<int>(release());
     // After EINTR the descriptor is closed on Linux; retrying could close another.

@@ -104,6 +104,8 @@ Error File::sync() {
     return 0;
 }
 
+void File::start_write_back() noexcept {}
+
 Error File::close() {
     HANDLE h = reinterpret_cast<HANDLE>(release());
     if (!CloseHandle(h)) return last_error();

@@ -51,6 +51,11 @@ public:
     // Waits until what was written is on the disk (commit() does this as well).
     [[nodiscard]] Error sync();
 
+    // Starts writing what was written to the disk without waiting. A program that
+    // saves many files calls it on each of a group and then commits the group: the
+    // disk is then waited for about once a group instead of once a file.
+    void start_write_back() noexcept { file_.start_write_back(); }
+
     // Waits until the new content is on the disk, then puts it in place of the
     // target. On failure the target is as it was and the temporary file is gone.
     [[nodiscard]] Error commit();

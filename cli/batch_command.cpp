@@ -9,12 +9,18 @@
 #include "progress_bar.h"
 #include "recipe_table.h"
 #include "skin/cached_picture_source.h"
+#include "skin_file_queue.h"
 #include "skin_output.h"
 #include "subcommands.h"
 
 namespace cvx::cli {
 
 namespace {
+
+// Skins whose files may wait for the disk at a time, each holding an open file
+// meanwhile: enough that composing never waits for the disk, far below the usual
+// limit of open files.
+constexpr std::size_t kFilesWaitingForTheDisk = 64;
 
 struct PlannedRow {
     int line = 0;
@@ -90,20 +96,27 @@ int run_batch(const Arguments& arguments) {
     SkinCanvas canvas;
     ProgressBar progress(std::cerr, static_cast<int>(rows.size()), ::isatty(STDERR_FILENO) == 1);
     int failed = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const PlannedRow& planned = rows[i];
-        std::string failure = planned.row.problem;
-        if (failure.empty())
-            failure = compose_recipe(planned.row.recipe, catalogue, pictures, canvas, Spelling::Column);
-        if (failure.empty())
-            failure = write_skin(canvas, out_dir + "/" + planned.row.output,
-                                 parser.value("out-dir") + "/" + planned.row.output);
+    int finished = 0;
+    // Results come back in row order while the next skins are composed.
+    SkinFileQueue outputs(kFilesWaitingForTheDisk, [&](const std::string& failure) {
+        const PlannedRow& planned = rows[static_cast<std::size_t>(finished)];
         if (!failure.empty()) {
             ++failed;
             progress.message(std::string(kProgramName) + ": batch: " + at_line(planned.line) + failure);
         }
-        progress.update(static_cast<int>(i + 1));
+        progress.update(++finished);
+    });
+    for (const PlannedRow& planned : rows) {
+        std::string failure = planned.row.problem;
+        if (failure.empty())
+            failure = compose_recipe(planned.row.recipe, catalogue, pictures, canvas, Spelling::Column);
+        if (failure.empty())
+            outputs.add(canvas, out_dir + "/" + planned.row.output,
+                        parser.value("out-dir") + "/" + planned.row.output);
+        else
+            outputs.add_failure(std::move(failure));
     }
+    outputs.finish();
     progress.finish();
     if (failed > 0)
         return parser.failure(std::to_string(failed) + " of " + std::to_string(rows.size()) +

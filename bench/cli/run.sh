@@ -10,7 +10,8 @@
 # --seed 1`: every row names all eight parts, so every skin paints every region
 # (accessories included when drawn). batch writes each skin as the editor's "Save
 # skin" does, through a temporary file that is synced to the disk before it is put
-# in place; `cp` does neither, so "cp + sync" (the copies, then one sync of them)
+# in place (a second thread waits for those syncs while the next skins are
+# composed); `cp` does neither, so "cp + sync" (the copies, then one sync of them)
 # is shown as well, and batch once more with fsync and fdatasync (which the safe
 # save uses on Linux) made no-ops by a small LD_PRELOAD library built here (a
 # measurement of what the per-file syncs cost, never a way to run it). Each figure

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "cli_catalogue.h"
 #include "cli_runner.h"
 
@@ -75,6 +77,42 @@ TEST(Batch, AllGoodRowsSucceedQuietly) {
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.err, "") << "no progress bar where standard error is no terminal";
     EXPECT_EQ(read_file(dir / "catalogue/deep/new/folder/lf.bmp"), composed(dir, {"--pants", "more\\cargo"}));
+}
+
+// Files are put in place by a second thread while the next rows are composed, with
+// a few dozen waiting at a time: a file that cannot be written is reported in its
+// row's turn wherever it falls, and every other row is made.
+TEST(Batch, FilesThatCannotBeWrittenAreReportedInRowOrder) {
+    TempDir dir;
+    make_cli_catalogue(dir / "catalogue");
+    const int rows = 150;
+    const std::set<int> blocked = {3, 64, 65, 130};  // a folder stands where the file goes
+    std::string recipe = "output,face\n";
+    for (int i = 1; i <= rows; ++i) recipe += "s" + std::to_string(i) + ".bmp," + (i % 2 ? "pale" : "") + "\n";
+    write_file(dir / "r.csv", recipe);
+    for (int i : blocked) fs::create_directories(dir / "out" / ("s" + std::to_string(i) + ".bmp"));
+
+    const CliResult run = run_cli({"batch", "r.csv", "--out-dir", "out", "-C", "catalogue"}, {dir.path()});
+    EXPECT_EQ(run.exit_code, 1);
+    std::vector<std::string> expected;
+    for (int i : blocked)
+        expected.push_back("corvatex-cli: batch: r.csv:" + std::to_string(i + 1) + ": Cannot write \"out/s" +
+                           std::to_string(i) + ".bmp\": is a folder");
+    expected.push_back("corvatex-cli: batch: 4 of 150 rows were not made");
+    EXPECT_EQ(lines_of(run.err), expected);
+
+    const std::string pale = composed(dir, {"--face", "pale"});
+    const std::string plain = composed(dir, {});
+    for (int i = 1; i <= rows; ++i) {
+        const fs::path made = dir / "out" / ("s" + std::to_string(i) + ".bmp");
+        if (blocked.count(i)) {
+            EXPECT_TRUE(fs::is_directory(made)) << i;
+            continue;
+        }
+        ASSERT_EQ(read_file(made), i % 2 ? pale : plain) << i;
+    }
+    for (const auto& entry : fs::directory_iterator(dir / "out"))
+        EXPECT_EQ(entry.path().filename().string().rfind(".cvx-", 0), std::string::npos) << entry.path();
 }
 
 TEST(Batch, ARecipeThatCannotBeUsedMakesNothing) {

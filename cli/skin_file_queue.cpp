@@ -1,0 +1,108 @@
+#include "skin_file_queue.h"
+
+#include <string_view>
+#include <utility>
+
+#include "catalogue/file_access.h"
+#include "skin/picture.h"
+
+namespace cvx::cli {
+
+namespace {
+
+std::string write_failure(const std::string& shown, const std::string& reason) {
+    return "Cannot write \"" + shown + "\": " + reason;
+}
+
+}  // namespace
+
+SkinFileQueue::SkinFileQueue(std::size_t depth, Finished finished)
+    : depth_(depth == 0 ? 1 : depth), finished_(std::move(finished)), committer_([this] { commit_in_order(); }) {}
+
+SkinFileQueue::~SkinFileQueue() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    committer_.join();
+}
+
+void SkinFileQueue::add(const SkinCanvas& canvas, const std::string& path, const std::string& shown) {
+    Entry entry{std::make_unique<files::SaveFile>(), path, shown, {}, false};
+    const BmpBytes bmp = encode_bmp(canvas.image());
+    files::Error error = 0;
+    if (!bmp.ok()) {
+        entry.failure = write_failure(shown, bmp.reason);
+    } else if ((error = entry.save->open(path)) == 0 &&
+               (error = entry.save->write(std::string_view(
+                    bmp.bytes.constData(), static_cast<std::size_t>(bmp.bytes.size())))) == 0) {
+        entry.save->start_write_back();
+    }
+    if (error != 0) entry.failure = write_failure(shown, write_failure_reason(path, error));
+    if (!entry.failure.empty()) {
+        entry.save.reset();
+        entry.done = true;
+    }
+    push(std::move(entry));
+}
+
+void SkinFileQueue::add_failure(std::string failure) {
+    push(Entry{nullptr, {}, {}, std::move(failure), true});
+}
+
+void SkinFileQueue::push(Entry entry) {
+    std::unique_lock lock(mutex_);
+    if (entry.save) {
+        changed_.wait(lock, [this] { return files_waiting_ < depth_; });
+        ++files_waiting_;
+    }
+    entries_.push_back(std::move(entry));
+    changed_.notify_all();
+    report_done(lock);
+}
+
+void SkinFileQueue::finish() {
+    std::unique_lock lock(mutex_);
+    while (!entries_.empty()) {
+        changed_.wait(lock, [this] { return entries_.front().done; });
+        report_done(lock);
+    }
+}
+
+void SkinFileQueue::report_done(std::unique_lock<std::mutex>& lock) {
+    std::vector<std::string> failures;
+    while (!entries_.empty() && entries_.front().done) {
+        failures.push_back(std::move(entries_.front().failure));
+        entries_.pop_front();
+        ++first_;
+    }
+    if (failures.empty()) return;
+    lock.unlock();
+    for (const std::string& failure : failures) finished_(failure);
+    lock.lock();
+}
+
+void SkinFileQueue::commit_in_order() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || next_commit_ < first_ + entries_.size(); });
+        if (stopping_) return;
+        // Entries are taken off the front only once done, and this one is not done
+        // yet unless it failed early: it stays where it is while it is committed.
+        Entry& entry = entries_[next_commit_ - first_];
+        ++next_commit_;
+        if (!entry.save) continue;
+        std::unique_ptr<files::SaveFile> save = std::move(entry.save);
+        lock.unlock();
+        const files::Error error = save->commit();
+        save.reset();
+        lock.lock();
+        if (error != 0) entry.failure = write_failure(entry.shown, write_failure_reason(entry.path, error));
+        entry.done = true;
+        --files_waiting_;
+        changed_.notify_all();
+    }
+}
+
+}  // namespace cvx::cli

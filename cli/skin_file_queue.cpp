@@ -1,5 +1,6 @@
 #include "skin_file_queue.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -86,7 +87,12 @@ void SkinFileQueue::report_done(std::unique_lock<std::mutex>& lock) {
 void SkinFileQueue::commit_in_order() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || next_commit_ < first_ + entries_.size(); });
+        // Entries that failed early are done when added, so they may be reported
+        // and gone before this thread comes to them.
+        changed_.wait(lock, [this] {
+            next_commit_ = std::max(next_commit_, first_);
+            return stopping_ || next_commit_ < first_ + entries_.size();
+        });
         if (stopping_) return;
         // Entries are taken off the front only once done, and this one is not done
         // yet unless it failed early: it stays where it is while it is committed.

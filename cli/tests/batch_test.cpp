@@ -80,25 +80,38 @@ TEST(Batch, AllGoodRowsSucceedQuietly) {
 }
 
 // Files are put in place by a second thread while the next rows are composed, with
-// a few dozen waiting at a time: a file that cannot be written is reported in its
-// row's turn wherever it falls, and every other row is made.
-TEST(Batch, FilesThatCannotBeWrittenAreReportedInRowOrder) {
+// a few dozen waiting at a time. A row that fails before its file is written (a
+// part not in its list) or while it is written (a folder stands where the file
+// goes) is reported in its turn wherever it falls, the first row included, and
+// every other row is made.
+TEST(Batch, RowsThatFailAreReportedInRowOrderAmongFilesBeingWritten) {
     TempDir dir;
     make_cli_catalogue(dir / "catalogue");
     const int rows = 150;
-    const std::set<int> blocked = {3, 64, 65, 130};  // a folder stands where the file goes
+    const std::set<int> blocked = {3, 64, 65, 130};
+    const auto unknown_face = [](int i) { return i % 7 == 1; };  // rows 1, 8, 15, ...
     std::string recipe = "output,face\n";
-    for (int i = 1; i <= rows; ++i) recipe += "s" + std::to_string(i) + ".bmp," + (i % 2 ? "pale" : "") + "\n";
+    for (int i = 1; i <= rows; ++i)
+        recipe += "s" + std::to_string(i) + ".bmp," + (unknown_face(i) ? "nobody" : i % 2 ? "pale" : "") + "\n";
     write_file(dir / "r.csv", recipe);
     for (int i : blocked) fs::create_directories(dir / "out" / ("s" + std::to_string(i) + ".bmp"));
 
     const CliResult run = run_cli({"batch", "r.csv", "--out-dir", "out", "-C", "catalogue"}, {dir.path()});
     EXPECT_EQ(run.exit_code, 1);
     std::vector<std::string> expected;
-    for (int i : blocked)
-        expected.push_back("corvatex-cli: batch: r.csv:" + std::to_string(i + 1) + ": Cannot write \"out/s" +
-                           std::to_string(i) + ".bmp\": is a folder");
-    expected.push_back("corvatex-cli: batch: 4 of 150 rows were not made");
+    int failed = 0;
+    for (int i = 1; i <= rows; ++i) {
+        const std::string at = "corvatex-cli: batch: r.csv:" + std::to_string(i + 1) + ": ";
+        if (unknown_face(i)) {
+            expected.push_back(at + "face \"nobody\": no such entry in the list \"face/content.txt\"");
+        } else if (blocked.count(i)) {
+            expected.push_back(at + "Cannot write \"out/s" + std::to_string(i) + ".bmp\": is a folder");
+        } else {
+            continue;
+        }
+        ++failed;
+    }
+    expected.push_back("corvatex-cli: batch: " + std::to_string(failed) + " of 150 rows were not made");
     EXPECT_EQ(lines_of(run.err), expected);
 
     const std::string pale = composed(dir, {"--face", "pale"});
@@ -107,9 +120,11 @@ TEST(Batch, FilesThatCannotBeWrittenAreReportedInRowOrder) {
         const fs::path made = dir / "out" / ("s" + std::to_string(i) + ".bmp");
         if (blocked.count(i)) {
             EXPECT_TRUE(fs::is_directory(made)) << i;
-            continue;
+        } else if (unknown_face(i)) {
+            EXPECT_FALSE(fs::exists(made)) << i;
+        } else {
+            ASSERT_EQ(read_file(made), i % 2 ? pale : plain) << i;
         }
-        ASSERT_EQ(read_file(made), i % 2 ? pale : plain) << i;
     }
     for (const auto& entry : fs::directory_iterator(dir / "out"))
         EXPECT_EQ(entry.path().filename().string().rfind(".cvx-", 0), std::string::npos) << entry.path();

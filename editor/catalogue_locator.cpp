@@ -6,6 +6,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/path_resolution.h"
+#include "files/file.h"
 
 namespace cvx {
 
@@ -55,7 +56,10 @@ bool make_working_copy(const fs::path& starter, const fs::path& target, std::str
         }
     }
     fs::copy(starter, staging, fs::copy_options::recursive, ec);
-    if (!ec) fs::rename(staging, target, ec);
+    if (!ec) {
+        if (const files::Error e = files::put_folder_in_place(staging.string(), target.string()))
+            ec = std::error_code(e, std::generic_category());
+    }
     if (ec) {
         reason = "cannot copy " + starter.string() + " there: " + ec.message();
         std::error_code ignored;

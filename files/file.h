@@ -73,6 +73,11 @@ private:
 // Removes a file, ignoring any failure (for cleaning up after one).
 void remove_quietly(const std::string& path) noexcept;
 
+// Gives the complete folder `staging` the name `target` in one step, so that no one
+// ever sees a half-filled `target`. A `target` that exists and holds anything is
+// kept, and the call fails (ENOTEMPTY or EEXIST; ERROR_ALREADY_EXISTS on Windows).
+[[nodiscard]] Error put_folder_in_place(const std::string& staging, const std::string& target);
+
 // The operating system's own description of an error number.
 std::string system_message(Error error);
 

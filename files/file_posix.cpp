@@ -167,6 +167,13 @@ void remove_quietly(const std::string& path) noexcept {
     if (!path.empty()) ::unlink(path.c_str());
 }
 
+Error put_folder_in_place(const std::string& staging, const std::string& target) {
+    if (detail::invalid_name(staging) || detail::invalid_name(target)) return EINVAL;
+    // rename(2) replaces only an empty folder; one that holds anything stays.
+    if (::rename(staging.c_str(), target.c_str()) != 0) return errno;
+    return 0;
+}
+
 std::string system_message(Error error) { return std::strerror(error); }
 
 ErrorKind error_kind(Error error) {

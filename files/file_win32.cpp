@@ -117,6 +117,15 @@ void remove_quietly(const std::string& path) noexcept {
     if (!path.empty() && detail::wide_path(path, wide) == 0) DeleteFileW(wide.c_str());
 }
 
+Error put_folder_in_place(const std::string& staging, const std::string& target) {
+    std::wstring from, to;
+    if (Error e = detail::wide_path(staging, from)) return e;
+    if (Error e = detail::wide_path(target, to)) return e;
+    // Without MOVEFILE_REPLACE_EXISTING an existing target is never replaced.
+    if (!MoveFileExW(from.c_str(), to.c_str(), 0)) return detail::last_error();
+    return 0;
+}
+
 std::string system_message(Error error) {
     char* text = nullptr;
     const DWORD n = FormatMessageA(

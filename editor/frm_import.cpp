@@ -8,11 +8,11 @@
 #include "combo_part_lists.h"
 #include "dialog_seam.h"
 #include "editor_resources.h"
-#include "file_filter.h"
 #include "frm_main.h"
 #include "import/part_import.h"
 #include "skin/picture.h"
 #include "skin/skin_canvas.h"
+#include "skin_file_dialog.h"
 #include "ui_frm_import.h"
 
 using cvx::PartCategory;
@@ -44,9 +44,7 @@ frm_import::frm_import(frm_main& main)
 
     ui_->pic_skin->set_picture(cvx::default_skin());
 
-    cd_loadsave_ = new QFileDialog(this);
-    cd_loadsave_->setObjectName(QStringLiteral("cd_loadsave"));
-    cd_loadsave_->setOption(QFileDialog::DontUseNativeDialog, true);
+    cd_loadsave_ = cvx::create_skin_file_dialog(this);
 
     for (PartCategory row : cvx::kImportCategories)
         connect(check_box(row), &QCheckBox::clicked, this, [this, row] { toggle_name_field(row); });
@@ -84,12 +82,8 @@ void frm_import::toggle_name_field(PartCategory row) {
 }
 
 void frm_import::load_source_skin() {
-    QFileDialog& dialog = *cd_loadsave_;
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    cvx::set_file_filter(dialog, cvx::load_skin_filter());
-    if (!last_file_name_.isEmpty()) dialog.selectFile(last_file_name_);
-    const std::optional<QString> path = cvx::DialogSeam::get_file_name(dialog, last_file_name_);
+    cvx::prepare_skin_file_dialog(*cd_loadsave_, QFileDialog::AcceptOpen, last_file_name_);
+    const std::optional<QString> path = cvx::DialogSeam::get_file_name(*cd_loadsave_, last_file_name_);
     if (!path) return;  // a cancel ends the command without a change
     last_file_name_ = *path;
     const cvx::PictureResult picture = cvx::load_picture(QFile::encodeName(*path).toStdString());

@@ -10,11 +10,11 @@
 #include "catalogue/catalogue.h"
 #include "dialog_seam.h"
 #include "editor_resources.h"
-#include "file_filter.h"
 #include "frm_Splash.h"
 #include "frm_about.h"
 #include "frm_dbinfo.h"
 #include "frm_import.h"
+#include "skin_file_dialog.h"
 #include "ui_frm_main.h"
 #include "window_placement.h"
 
@@ -59,9 +59,7 @@ frm_main::frm_main(QWidget* parent)
     ui_->img_about->setPixmap(info);
     ui_->img_dbinfo->setPixmap(info);
 
-    cd_loadsave_ = new QFileDialog(this);
-    cd_loadsave_->setObjectName(QStringLiteral("cd_loadsave"));
-    cd_loadsave_->setOption(QFileDialog::DontUseNativeDialog, true);
+    cd_loadsave_ = cvx::create_skin_file_dialog(this);
 
     connect(ui_->but_load, &QPushButton::clicked, this, &frm_main::load_skin);
     connect(ui_->but_save, &QPushButton::clicked, this, &frm_main::save_skin);
@@ -170,25 +168,8 @@ void frm_main::draw_part(int index) { report(cvx::draw_part(*lists_, canvas_, in
 
 void frm_main::generate_random() { report(cvx::random_skin(*lists_, canvas_, random_)); }
 
-void frm_main::prepare_file_dialog(QFileDialog::AcceptMode mode) {
-    QFileDialog& dialog = *cd_loadsave_;
-    dialog.setAcceptMode(mode);
-    if (mode == QFileDialog::AcceptOpen) {
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        cvx::set_file_filter(dialog, cvx::load_skin_filter());
-    } else {
-        dialog.setFileMode(QFileDialog::AnyFile);
-        // The chosen path is used as given: no extension is added and an existing
-        // file is replaced without a question.
-        dialog.setDefaultSuffix(QString());
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-        cvx::set_file_filter(dialog, cvx::save_skin_filter());
-    }
-    if (!last_file_name_.isEmpty()) dialog.selectFile(last_file_name_);
-}
-
 void frm_main::load_skin() {
-    prepare_file_dialog(QFileDialog::AcceptOpen);
+    cvx::prepare_skin_file_dialog(*cd_loadsave_, QFileDialog::AcceptOpen, last_file_name_);
     const std::optional<QString> path = cvx::DialogSeam::get_file_name(*cd_loadsave_, last_file_name_);
     if (!path) return;  // a cancel ends the command without a change
     load_skin_file(*path);
@@ -201,7 +182,7 @@ void frm_main::load_skin_file(const QString& path) {
 }
 
 void frm_main::save_skin() {
-    prepare_file_dialog(QFileDialog::AcceptSave);
+    cvx::prepare_skin_file_dialog(*cd_loadsave_, QFileDialog::AcceptSave, last_file_name_);
     const std::optional<QString> path = cvx::DialogSeam::get_file_name(*cd_loadsave_, last_file_name_);
     if (!path) return;
     last_file_name_ = *path;

@@ -68,10 +68,6 @@ public:
     void load_skin_file(const QString& path);
     void generate_random();
 
-    // Sets the shared file dialog up for "Load skin" (AcceptOpen) or "Save skin"
-    // (AcceptSave): the command's filter, and the file name chosen last (if any).
-    void prepare_file_dialog(QFileDialog::AcceptMode mode);
-
     cvx::ComboPartLists& lists() { return *lists_; }
     const cvx::ComboPartLists& lists() const { return *lists_; }
     cvx::SkinCanvas& canvas() { return canvas_; }

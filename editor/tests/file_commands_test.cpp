@@ -9,7 +9,7 @@
 
 #include "catalogue/catalogue.h"
 #include "editor_fixture.h"
-#include "file_filter.h"
+#include "skin_file_dialog.h"
 #include "skin/picture.h"
 
 namespace cvx_test {
@@ -256,7 +256,7 @@ TEST_F(FileCommandsTest, TheFileDialogMatchesThePatternsIgnoringCase) {
         {QFileDialog::AcceptSave, {"SKIN.BMP"}},
     };
     for (const Case& c : cases) {
-        w.prepare_file_dialog(c.mode);
+        cvx::prepare_skin_file_dialog(*w.file_dialog(), c.mode, w.last_file_name());
         QFileDialog* dialog = w.file_dialog();
         auto* model = dialog->findChild<QFileSystemModel*>();
         ASSERT_NE(model, nullptr);

@@ -1,0 +1,63 @@
+#include "skin_file_dialog.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QEvent>
+#include <QWidget>
+
+#include "file_filter.h"
+
+namespace cvx {
+
+namespace {
+
+// Keeps the completion list of a file dialog off the screen while the dialog is
+// not: when the dialog closes, the list would otherwise stay where it was, above
+// whatever lies under it, and take the next click.
+class CompletionListGuard : public QObject {
+public:
+    CompletionListGuard(QFileDialog* dialog, QWidget* list) : QObject(dialog), dialog_(dialog) {
+        list->installEventFilter(this);
+        QObject::connect(dialog, &QDialog::finished, list, &QWidget::hide);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && !dialog_->isVisible())
+            static_cast<QWidget*>(watched)->hide();
+        return false;
+    }
+
+private:
+    QFileDialog* dialog_;
+};
+
+}  // namespace
+
+QFileDialog* create_skin_file_dialog(QWidget* owner) {
+    auto* dialog = new QFileDialog(owner);
+    dialog->setObjectName(QStringLiteral("cd_loadsave"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+        if (QAbstractItemView* list = completer->popup()) new CompletionListGuard(dialog, list);
+    return dialog;
+}
+
+void prepare_skin_file_dialog(QFileDialog& dialog, QFileDialog::AcceptMode mode,
+                              const QString& last_file_name) {
+    dialog.setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptOpen) {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        set_file_filter(dialog, load_skin_filter());
+    } else {
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // The chosen path is used as given: no extension is added and an existing
+        // file is replaced without a question.
+        dialog.setDefaultSuffix(QString());
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        set_file_filter(dialog, save_skin_filter());
+    }
+    if (!last_file_name.isEmpty()) dialog.selectFile(last_file_name);
+}
+
+}  // namespace cvx

@@ -1,21 +1,18 @@
 #include "frm_about.h"
 
-#include <QCloseEvent>
 #include <QPainter>
 
 #include "editor_resources.h"
-#include "frm_main.h"
 #include "ui_frm_about.h"
 
-frm_about::frm_about(frm_main& main)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint),
-      main_(main),
+frm_about::frm_about()
+    : cvx::SecondaryWindow(Qt::Tool | Qt::CustomizeWindowHint),
       ui_(std::make_unique<Ui::frm_about>()) {
     cvx::init_editor_resources();
     ui_->setupUi(this);
     setFixedSize(299, 219);
     picture_ = QPixmap(QStringLiteral(":/corvatex/about.gif"));
-    connect(ui_->but_ok, &QPushButton::clicked, this, [this] { main_.close_dialog(this); });
+    connect(ui_->but_ok, &QPushButton::clicked, this, &frm_about::closed);
     ui_->but_ok->setFocus();
 }
 
@@ -26,9 +23,4 @@ void frm_about::paintEvent(QPaintEvent*) {
     // fall outside the 299 x 219 client area.
     QPainter painter(this);
     painter.drawPixmap(0, 0, picture_);
-}
-
-void frm_about::closeEvent(QCloseEvent* event) {
-    event->accept();
-    main_.close_dialog(this);
 }

@@ -1,6 +1,5 @@
 #include "frm_import.h"
 
-#include <QCloseEvent>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
@@ -8,7 +7,6 @@
 #include "combo_part_lists.h"
 #include "dialog_seam.h"
 #include "editor_resources.h"
-#include "frm_main.h"
 #include "import/part_import.h"
 #include "skin/picture.h"
 #include "skin/skin_canvas.h"
@@ -32,9 +30,9 @@ void fit_text(QLabel* label) {
 
 }  // namespace
 
-frm_import::frm_import(frm_main& main)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      main_(main),
+frm_import::frm_import(cvx::PartLists& lists)
+    : cvx::SecondaryWindow(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      lists_(lists),
       ui_(std::make_unique<Ui::frm_import>()) {
     cvx::init_editor_resources();
     ui_->setupUi(this);
@@ -102,15 +100,10 @@ void frm_import::import_parts() {
     cvx::DialogSeam::information(this, cvx::ComboPartLists::display_text(result.message));
     if (result.outcome == cvx::ImportResult::Outcome::Refused) return;  // stays open, as typed
 
-    const cvx::Status refreshed = cvx::refresh_lists(main_.lists());
+    const cvx::Status refreshed = cvx::refresh_lists(lists_);
     if (!refreshed)
         cvx::DialogSeam::information(this, cvx::ComboPartLists::display_text(refreshed.message()));
     close_import_dialog();
 }
 
-void frm_import::close_import_dialog() { main_.close_dialog(this); }
-
-void frm_import::closeEvent(QCloseEvent* event) {
-    event->accept();
-    close_import_dialog();
-}
+void frm_import::close_import_dialog() { emit closed(); }

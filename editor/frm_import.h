@@ -1,10 +1,10 @@
 #pragma once
 // The import dialog: the user loads a skin picture into the skin view, ticks the
 // categories to take from it, names each and imports them into the catalogue
-// (the cutting, checks and writing are import/part_import.h). A title bar without
-// buttons; "Cancel", the end of an import and any close request that reaches the
-// window run close_import_dialog. Escape does nothing; Enter and the space bar act
-// on the button that has the focus.
+// (the cutting, checks and writing are import/part_import.h) and reads the part
+// lists it was given again. A title bar without buttons; "Cancel", the end of an
+// import and any close request that reaches the window emit closed(). Escape does
+// nothing; Enter and the space bar act on the button that has the focus.
 
 #include <QFileDialog>
 #include <QImage>
@@ -13,20 +13,21 @@
 #include <memory>
 
 #include "catalogue/part_lists.h"
+#include "secondary_window.h"
 
 class QCheckBox;
 class QLineEdit;
-class frm_main;
 namespace Ui {
 class frm_import;
 }
 
-class frm_import : public QWidget {
+class frm_import : public cvx::SecondaryWindow {
     Q_OBJECT
 public:
     // Opened by the main window's open_dialog: every opening starts afresh, all
-    // rows unticked and empty, the built-in default skin in the skin view.
-    explicit frm_import(frm_main& main);
+    // rows unticked and empty, the built-in default skin in the skin view. An
+    // import rebuilds `lists` (the main window's), which must outlive the dialog.
+    explicit frm_import(cvx::PartLists& lists);
     ~frm_import() override;
 
     // Run by a click on a row's check box (mouse or space bar): a disabled name
@@ -36,11 +37,11 @@ public:
     // file that is no picture, ends silently and keeps the source skin.
     void load_source_skin();
     // "Import selected parts": imports every ticked row with a name, reports it,
-    // rebuilds the main window's lists and closes. A refused name leaves the
+    // rebuilds the part lists and closes. A refused name leaves the
     // dialog open as it is, with nothing written.
     void import_parts();
-    // "Cancel" and the end of an import: discards the dialog and gives the main
-    // window back.
+    // "Cancel" and the end of an import: the dialog is done (closed()); the main
+    // window discards it and takes input again.
     void close_import_dialog();
 
     // The picture the import cuts from (the skin view's picture).
@@ -49,14 +50,11 @@ public:
     // The file name chosen last in "Load skin" during this opening (empty at first).
     const QString& last_file_name() const { return last_file_name_; }
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     QCheckBox* check_box(cvx::PartCategory row) const;
     QLineEdit* name_field(cvx::PartCategory row) const;
 
-    frm_main& main_;
+    cvx::PartLists& lists_;
     std::unique_ptr<Ui::frm_import> ui_;
     QFileDialog* cd_loadsave_ = nullptr;
     QString last_file_name_;

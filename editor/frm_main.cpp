@@ -65,11 +65,11 @@ frm_main::frm_main(QWidget* parent)
     connect(ui_->but_save, &QPushButton::clicked, this, &frm_main::save_skin);
     connect(ui_->but_random, &QPushButton::clicked, this, &frm_main::generate_random);
     connect(ui_->img_about, &cvx::ClickablePicture::clicked, this,
-            [this] { open_dialog([this] { return new frm_about(*this); }); });
+            [this] { open_dialog([] { return new frm_about(); }); });
     connect(ui_->img_dbinfo, &cvx::ClickablePicture::clicked, this,
-            [this] { open_dialog([this] { return new frm_dbinfo(*this); }); });
+            [this] { open_dialog([this] { return new frm_dbinfo(lists()); }); });
     connect(ui_->but_import, &QPushButton::clicked, this,
-            [this] { open_dialog([this] { return new frm_import(*this); }); });
+            [this] { open_dialog([this] { return new frm_import(lists()); }); });
 
     ui_->com_face->setFocus();
 }
@@ -127,10 +127,12 @@ void frm_main::end_splash() {
     splash->deleteLater();
 }
 
-QWidget* frm_main::open_dialog(const std::function<QWidget*()>& create) {
+cvx::SecondaryWindow* frm_main::open_dialog(
+    const std::function<cvx::SecondaryWindow*()>& create) {
     setEnabled(false);
-    QWidget* window = create();
+    cvx::SecondaryWindow* window = create();
     open_window_ = window;
+    connect(window, &cvx::SecondaryWindow::closed, this, [this, window] { close_dialog(window); });
     cvx::centre_on_screen(window);
     window->show();
     window->raise();

@@ -21,6 +21,8 @@
 #include "skin/skin_canvas.h"
 
 #include "frm_Splash.h"
+#include "secondary_window.h"
+
 namespace Ui {
 class frm_main;
 }
@@ -49,10 +51,9 @@ public:
     void end_splash();
 
     // Disables this window, creates the secondary window with `create` (its
-    // constructor is its load event; it must have no parent), centres and shows it,
-    // not modal, and returns it. The window's closing buttons, and any close request
-    // that reaches it, must call close_dialog(window).
-    QWidget* open_dialog(const std::function<QWidget*()>& create);
+    // constructor is its load event), centres and shows it, not modal, and returns
+    // it. Its closed() signal runs close_dialog for it.
+    cvx::SecondaryWindow* open_dialog(const std::function<cvx::SecondaryWindow*()>& create);
     // Discards `window` (the one open_dialog opened; anything else is ignored),
     // enables this window again, shows it and brings it to the front.
     void close_dialog(QWidget* window);
@@ -73,7 +74,7 @@ public:
     cvx::SkinCanvas& canvas() { return canvas_; }
     QFileDialog* file_dialog() const { return cd_loadsave_; }
     frm_Splash* splash() const { return splash_; }
-    QWidget* open_window() const { return open_window_; }
+    cvx::SecondaryWindow* open_window() const { return open_window_; }
     // The file name chosen last in the shared file dialog (empty at first).
     const QString& last_file_name() const { return last_file_name_; }
 
@@ -91,5 +92,5 @@ private:
     QString last_file_name_;
     QString catalogue_note_;
     QPointer<frm_Splash> splash_;
-    QPointer<QWidget> open_window_;
+    QPointer<cvx::SecondaryWindow> open_window_;
 };

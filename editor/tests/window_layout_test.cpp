@@ -207,7 +207,7 @@ TEST_F(WindowLayoutTest, MainWindowTabOrderStartsAtTheFaceList) {
 
 TEST_F(WindowLayoutTest, DatabaseWindowMatchesItsDesign) {
     frm_main& w = start();
-    auto* window = static_cast<frm_dbinfo*>(w.open_dialog([&w] { return new frm_dbinfo(w); }));
+    auto* window = static_cast<frm_dbinfo*>(w.open_dialog([&w] { return new frm_dbinfo(w.lists()); }));
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_EQ(window->objectName(), "frm_dbinfo");
     EXPECT_EQ(window->windowTitle().toStdString(), "Database information");
@@ -234,7 +234,7 @@ TEST_F(WindowLayoutTest, DatabaseWindowMatchesItsDesign) {
 
 TEST_F(WindowLayoutTest, AboutWindowMatchesItsDesign) {
     frm_main& w = start();
-    QWidget* window = w.open_dialog([&w] { return new frm_about(w); });
+    QWidget* window = w.open_dialog([] { return new frm_about(); });
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_EQ(window->objectName(), "frm_about");
     EXPECT_EQ(window->size(), QSize(299, 219));

@@ -70,6 +70,7 @@ frm_main::frm_main(QWidget* parent)
             [this] { open_dialog([this] { return new frm_dbinfo(lists()); }); });
     connect(ui_->but_import, &QPushButton::clicked, this,
             [this] { open_dialog([this] { return new frm_import(lists()); }); });
+    blocker_ = new cvx::InputBlocker(this);
 
     ui_->com_face->setFocus();
 }
@@ -129,7 +130,7 @@ void frm_main::end_splash() {
 
 cvx::SecondaryWindow* frm_main::open_dialog(
     const std::function<cvx::SecondaryWindow*()>& create) {
-    setEnabled(false);
+    blocker_->set_blocked(true);
     cvx::SecondaryWindow* window = create();
     open_window_ = window;
     connect(window, &cvx::SecondaryWindow::closed, this, [this, window] { close_dialog(window); });
@@ -145,7 +146,7 @@ void frm_main::close_dialog(QWidget* window) {
     open_window_ = nullptr;
     window->hide();
     window->deleteLater();
-    setEnabled(true);
+    blocker_->set_blocked(false);
     show();
     raise();
     activateWindow();
@@ -154,11 +155,22 @@ void frm_main::close_dialog(QWidget* window) {
 void frm_main::closeEvent(QCloseEvent* event) {
     // While a secondary window is open the main window takes no input, a close
     // request included; otherwise closing it ends the program.
-    if (!isEnabled()) {
+    if (!takes_input()) {
         event->ignore();
         return;
     }
     event->accept();
+}
+
+void frm_main::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Under a window manager a click on this window activates it and lifts it over
+    // the open secondary window, which has no owner to keep it in front: hand the
+    // front place back to that window, so it cannot get lost behind this one.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && open_window_) {
+        open_window_->raise();
+        open_window_->activateWindow();
+    }
 }
 
 void frm_main::report(const cvx::Status& status) {

@@ -6,8 +6,8 @@
 //
 // Secondary windows (about, database information, import) are opened with
 // open_dialog() and hand control back with close_dialog(): while one is open the
-// main window is disabled. They are top-level windows without a parent (a window
-// parented to the main window would be disabled along with it).
+// main window keeps being drawn as it is but takes no mouse or keyboard input.
+// They are top-level windows without a parent and without a taskbar owner.
 
 #include <QFileDialog>
 #include <QPointer>
@@ -21,6 +21,7 @@
 #include "skin/skin_canvas.h"
 
 #include "frm_Splash.h"
+#include "input_blocker.h"
 #include "secondary_window.h"
 
 namespace Ui {
@@ -50,13 +51,16 @@ public:
     // Ends the splash phase: closes and discards the splash window, shows this one.
     void end_splash();
 
-    // Disables this window, creates the secondary window with `create` (its
-    // constructor is its load event), centres and shows it, not modal, and returns
-    // it. Its closed() signal runs close_dialog for it.
+    // Stops this window taking input (it stays drawn as it is), creates the
+    // secondary window with `create` (its constructor is its load event), centres
+    // and shows it, not modal, and returns it. Its closed() signal runs
+    // close_dialog for it.
     cvx::SecondaryWindow* open_dialog(const std::function<cvx::SecondaryWindow*()>& create);
     // Discards `window` (the one open_dialog opened; anything else is ignored),
-    // enables this window again, shows it and brings it to the front.
+    // lets this window take input again, shows it and brings it to the front.
     void close_dialog(QWidget* window);
+    // False between open_dialog and the matching close_dialog.
+    bool takes_input() const { return !blocker_->blocked(); }
 
     // The commands, as the controls run them. A picture that cannot be read while
     // composing ends the command with a message box that names the file and the
@@ -80,6 +84,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void report(const cvx::Status& status);
@@ -93,4 +98,5 @@ private:
     QString catalogue_note_;
     QPointer<frm_Splash> splash_;
     QPointer<cvx::SecondaryWindow> open_window_;
+    cvx::InputBlocker* blocker_ = nullptr;
 };

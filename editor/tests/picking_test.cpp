@@ -124,7 +124,7 @@ TEST_F(PickingTest, AnUnreadablePictureIsReportedAndTheEditorGoesOn) {
     EXPECT_TRUE(message.text.contains(QStringLiteral("not found"))) << message.text.toStdString();
     EXPECT_EQ(w.canvas().image(), before);
     // Still running and composing.
-    EXPECT_TRUE(w.isVisible() && w.isEnabled());
+    EXPECT_TRUE(w.isVisible() && w.takes_input());
     pick_with_mouse(combo("com_pants"), 0);
     EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {2}, &before));
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 
 #include "editor_fixture.h"
@@ -57,8 +58,15 @@ TEST_F(SecondaryWindowsTest, EachWindowOpensDisablesTheMainWindowAndEveryButtonC
             EXPECT_EQ(window->objectName(), c.window);
             EXPECT_TRUE(window->isVisible());
             EXPECT_EQ(window->parentWidget(), nullptr);
-            EXPECT_FALSE(w.isEnabled());
+            EXPECT_FALSE(w.takes_input());
             EXPECT_TRUE(w.isVisible()) << "the main window keeps being drawn";
+            // ... as it is: not greyed out, so neither it nor any control is disabled.
+            EXPECT_TRUE(w.isEnabled());
+            for (QWidget* child : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!child->isWindow()) {
+                    EXPECT_TRUE(child->isEnabled()) << child->objectName().toStdString();
+                }
+            }
 
             // Escape answers nothing.
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -75,7 +83,7 @@ TEST_F(SecondaryWindowsTest, EachWindowOpensDisablesTheMainWindowAndEveryButtonC
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(guard.isNull()) << "the window is discarded";
             EXPECT_EQ(w.open_window(), nullptr);
-            EXPECT_TRUE(w.isEnabled());
+            EXPECT_TRUE(w.takes_input());
             EXPECT_TRUE(w.isVisible());
             EXPECT_TRUE(QTest::qWaitForWindowActive(&w)) << "the main window is in front";
         }
@@ -84,6 +92,12 @@ TEST_F(SecondaryWindowsTest, EachWindowOpensDisablesTheMainWindowAndEveryButtonC
 
 TEST_F(SecondaryWindowsTest, WhileAWindowIsOpenTheMainWindowDoesNotReact) {
     frm_main& w = start();
+    // A shortcut of the main window that would fire from any window of the program.
+    int fired = 0;
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), &w);
+    shortcut->setContext(Qt::ApplicationShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, [&fired] { ++fired; });
+
     QWidget* about = open_by_picture("img_about");
     ASSERT_NE(about, nullptr);
     // The other picture, the buttons and the lists take no input.
@@ -94,13 +108,20 @@ TEST_F(SecondaryWindowsTest, WhileAWindowIsOpenTheMainWindowDoesNotReact) {
     QTest::keyClick(combo("com_jacket"), Qt::Key_Down);
     EXPECT_EQ(w.canvas().image(), before);
     EXPECT_TRUE(cvx::DialogSeam::file_requests().empty());
-    // A close request to the disabled main window is refused.
+    // Typing changes no list text, and the shortcut does not fire.
+    QTest::keyClicks(combo("com_face"), QStringLiteral("xyz"));
+    EXPECT_EQ(combo("com_face")->currentText(), "normal");
+    QTest::keyClick(about, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(fired, 0);
+    // A close request to the blocked main window is refused.
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
     QTest::mouseClick(about->findChild<QPushButton*>(QStringLiteral("but_ok")), Qt::LeftButton);
     // Now it reacts again.
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("but_random")), Qt::LeftButton);
     EXPECT_NE(w.canvas().image(), before);
+    QTest::keyClick(combo("com_face"), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(fired, 1);
 }
 
 TEST_F(SecondaryWindowsTest, TheLabelsUnderThePicturesDoNothing) {
@@ -108,7 +129,7 @@ TEST_F(SecondaryWindowsTest, TheLabelsUnderThePicturesDoNothing) {
     for (const char* name : {"lbl_about", "lbl_dbinfo"}) {
         QTest::mouseClick(w.findChild<QLabel*>(QString::fromLatin1(name)), Qt::LeftButton);
         EXPECT_EQ(w.open_window(), nullptr) << name;
-        EXPECT_TRUE(w.isEnabled());
+        EXPECT_TRUE(w.takes_input());
     }
 }
 

@@ -77,7 +77,7 @@ TEST_F(StartupTest, ACloseRequestOnTheSplashEndsTheSplashPhaseAtOnce) {
     EXPECT_TRUE(splash.isNull());
     // The timer is gone with it: nothing happens later.
     QTest::qWait(50);
-    EXPECT_TRUE(w.isVisible() && w.isEnabled());
+    EXPECT_TRUE(w.isVisible() && w.takes_input());
 }
 
 struct BrokenCatalogue {

@@ -102,7 +102,7 @@ protected:
     // and the window itself is deleted once pending deletions have run.
     bool closed() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return dialog_.isNull() && main_->open_window() == nullptr && main_->isEnabled();
+        return dialog_.isNull() && main_->open_window() == nullptr && main_->takes_input();
     }
 
     // Every file below the working folder with its bytes.
@@ -201,7 +201,8 @@ TEST_F(ImportDialogTest, WindowControlsAndInitialStateMatchTheDesign) {
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowSystemMenuHint);
     EXPECT_EQ(d->windowIcon().pixmap(32, 32).toImage(), main_->windowIcon().pixmap(32, 32).toImage());
-    EXPECT_FALSE(main_->isEnabled());
+    EXPECT_FALSE(main_->takes_input());
+    EXPECT_TRUE(main_->isEnabled()) << "drawn as usual, not greyed out";
 
     for (const Control& c : kImportControls) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 
 #include "editor_resources.h"
 #include "ui_frm_Splash.h"
+#include "window_frame.h"
 
 frm_Splash::frm_Splash(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint),
@@ -30,6 +31,11 @@ void frm_Splash::paintEvent(QPaintEvent*) {
     // outside the window, and the bottom row shows the window's background.
     QPainter painter(this);
     painter.drawPixmap(0, 0, picture_);
+}
+
+void frm_Splash::showEvent(QShowEvent* event) {
+    cvx::request_frame(*this, cvx::dialog_frame_without_title());
+    QWidget::showEvent(event);
 }
 
 void frm_Splash::closeEvent(QCloseEvent* event) {

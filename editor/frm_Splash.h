@@ -1,8 +1,9 @@
 #pragma once
-// The splash window: the splash picture with no title bar, shown at start-up while
-// the catalogue is read. Its one-shot timer tim_count ends the splash phase
-// 3000 ms after the window was created; a close request that reaches the window
-// before then ends it at once. Mouse clicks and keys do nothing.
+// The splash window: the splash picture in a fixed frame without title bar (where
+// the window manager draws frames), shown at start-up while the catalogue is read.
+// Its one-shot timer tim_count ends the splash phase 3000 ms after the window was
+// created; a close request that reaches the window before then ends it at once.
+// Mouse clicks and keys do nothing.
 
 #include <QPixmap>
 #include <QWidget>
@@ -30,6 +31,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "editor_resources.h"
 #include "ui_frm_about.h"
+#include "window_frame.h"
 
 frm_about::frm_about()
     : cvx::SecondaryWindow(Qt::Tool | Qt::CustomizeWindowHint),
@@ -23,4 +24,9 @@ void frm_about::paintEvent(QPaintEvent*) {
     // fall outside the 299 x 219 client area.
     QPainter painter(this);
     painter.drawPixmap(0, 0, picture_);
+}
+
+void frm_about::showEvent(QShowEvent* event) {
+    cvx::request_frame(*this, cvx::dialog_frame_without_title());
+    cvx::SecondaryWindow::showEvent(event);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The about window: the about picture under an OK button, no title bar, no
-// taskbar button. OK (click, Enter or space) and any close request emit closed();
-// Escape does nothing.
+// The about window: the about picture under an OK button, a fixed frame without
+// title bar (where the window manager draws frames), no taskbar button. OK (click,
+// Enter or space) and any close request emit closed(); Escape does nothing.
 
 #include <QPixmap>
 #include <memory>
@@ -20,6 +20,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     std::unique_ptr<Ui::frm_about> ui_;

@@ -15,6 +15,7 @@
 #include "frm_about.h"
 #include "frm_dbinfo.h"
 #include "picture_box.h"
+#include "window_frame.h"
 
 namespace cvx_test {
 namespace {
@@ -151,6 +152,23 @@ std::vector<std::string> tab_chain(QWidget* window, int steps) {
     return chain;
 }
 
+// A fixed frame without title bar and title-bar buttons: Qt's flags give such a
+// window no frame at all on X11, so the window asks the window manager for its
+// frame itself, and those hints decide what is drawn.
+void expect_frame_without_title(const QWidget& window) {
+    using cvx::FrameHints;
+    const std::optional<FrameHints> frame = cvx::requested_frame(window);
+    ASSERT_TRUE(frame.has_value()) << "no frame asked for";
+    EXPECT_TRUE(frame->fields & FrameHints::kDecorationsField);
+    EXPECT_TRUE(frame->decorations & FrameHints::kBorder);
+    EXPECT_FALSE(frame->decorations & (FrameHints::kTitle | FrameHints::kMenu |
+                                       FrameHints::kMinimizeButton | FrameHints::kMaximizeButton |
+                                       FrameHints::kResizeHandles));
+    EXPECT_TRUE(frame->fields & FrameHints::kFunctionsField);
+    EXPECT_FALSE(frame->functions & (FrameHints::kClose | FrameHints::kMinimize |
+                                     FrameHints::kMaximize | FrameHints::kResize));
+}
+
 class WindowLayoutTest : public EditorTest {
 protected:
     void SetUp() override {
@@ -244,6 +262,7 @@ TEST_F(WindowLayoutTest, AboutWindowMatchesItsDesign) {
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool) << "no taskbar button";
     EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
     EXPECT_FALSE(flags & (Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::FramelessWindowHint));
+    expect_frame_without_title(*window);
     check_controls(window, std::begin(kAboutControls), std::end(kAboutControls));
     EXPECT_EQ(QApplication::focusWidget(), window->findChild<QWidget*>(QStringLiteral("but_ok")));
     // The about picture fills the window from its top-left corner.
@@ -264,7 +283,8 @@ TEST_F(WindowLayoutTest, SplashWindowMatchesItsDesign) {
     EXPECT_EQ(splash->maximumSize(), QSize(454, 342));
     const Qt::WindowFlags flags = splash->windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool) << "no taskbar button";
-    EXPECT_FALSE(flags & Qt::WindowTitleHint);
+    EXPECT_FALSE(flags & (Qt::WindowTitleHint | Qt::FramelessWindowHint));
+    expect_frame_without_title(*splash);
     EXPECT_EQ(splash->tim_count()->objectName(), "tim_count");
     // The picture from the top-left corner; its bottom row stays window background.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));

@@ -119,7 +119,9 @@ $IM -size 300x220 gradient:'#1d4a7a'-'#0b1a30' \
   -dither FloydSteinberg -colors 256 GIF:"$here/about.gif"
 
 # --- splash picture, 458 x 341 GIF ---------------------------------------------
-# Its last 4 columns fall outside the window: nothing important goes there.
+# Its last 4 columns fall outside the window: nothing important goes there. It shows
+# no progress: the catalogue is read in an instant, and the splash stands for its
+# fixed three seconds whatever the reading takes.
 skin_mosaic 75 "$tmp/mosaic-splash.png"
 framed "$tmp/mosaic-splash.png" "$tmp/mosaic-splash-f.png"
 $IM -size 458x341 radial-gradient:'#2c6aa8'-'#081528' \
@@ -136,9 +138,6 @@ $IM -size 458x341 radial-gradient:'#2c6aa8'-'#081528' \
   -annotate +22+222 'Face, jacket, pants, pocket,' \
   -annotate +22+238 'shoes, hands and accessories:' \
   -annotate +22+254 'one pick each, one skin.' \
-  -fill '#ffffff30' -draw "rectangle 22,300 212,305" \
-  -fill '#f6a23c' -draw "rectangle 22,300 140,305" \
-  -font "$regular" -pointsize 10 -fill '#c5d7ec' -annotate +22+292 'Loading the part catalogue...' \
   -dither FloydSteinberg -colors 256 GIF:"$here/splash.gif"
 
 echo "make-art: wrote corvatex.png corvatex-48.png corvatex-256.png info.gif about.gif splash.gif in $here"

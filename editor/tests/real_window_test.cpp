@@ -1,0 +1,211 @@
+// The built corvatex in real X windows under Xvfb, on the bare X server and under a
+// window manager (openbox), driven by real_window.sh as a person would: what the
+// user sees of the file dialog's completion list, of the frames of the splash and
+// about windows, of the main window while the about window is open, and of the
+// splash picture.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "skin/picture.h"
+#include "skin/skin_canvas.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class WindowManager { None, Openbox };
+
+std::string label(WindowManager m) { return m == WindowManager::None ? "bare" : "openbox"; }
+void PrintTo(WindowManager m, std::ostream* os) { *os << label(m); }
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One run of real_window.sh: its exit status and the folder it recorded into.
+struct ScenarioRun {
+    int status = -1;
+    fs::path out;
+    std::string log() const { return read_text(out / "log"); }
+};
+
+class RealWindows : public ::testing::TestWithParam<WindowManager> {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("corvatex-real-" + std::to_string(::getpid()) + "-" + label(GetParam()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "work");
+        fs::copy(CVX_SAMPLE_CATALOGUE, root_ / "work", fs::copy_options::recursive);
+        // A skin in the working folder for the open dialog to offer.
+        ASSERT_TRUE(cvx::save_bmp(cvx::SkinCanvas().image(), (root_ / "work" / "bg24.bmp").string()).ok());
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    ScenarioRun run(const std::string& scenario) {
+        ScenarioRun r;
+        r.out = root_ / scenario;
+        fs::create_directories(r.out);
+        const std::string command =
+            std::string("WINDOW_MANAGER=") + (GetParam() == WindowManager::Openbox ? "openbox" : "") +
+            " xvfb-run -a -s '-screen 0 1024x768x24' bash '" CVX_REAL_WINDOW_DRIVER "' " + scenario +
+            " '" CVX_CORVATEX "' '" + (root_ / "work").string() + "' '" + r.out.string() + "' >'" +
+            (r.out / "log").string() + "' 2>&1";
+        r.status = std::system(command.c_str());
+        return r;
+    }
+
+    fs::path root_;
+};
+
+// The Motif frame hints of a window as xprop prints them, and the frame extents
+// (left, right, top, bottom) a window manager gives it.
+struct Frame {
+    std::vector<unsigned long> hints;    // flags, functions, decorations, ...
+    std::vector<unsigned long> extents;  // empty without a window manager
+};
+
+std::vector<unsigned long> numbers_after(const std::string& text, const std::string& property) {
+    std::vector<unsigned long> values;
+    const std::regex line(property + R"([^=]*=\s*([0-9a-fx, ]+))");
+    std::smatch m;
+    if (!std::regex_search(text, m, line)) return values;
+    std::stringstream list(m[1].str());
+    std::string item;
+    while (std::getline(list, item, ',')) values.push_back(std::stoul(item, nullptr, 0));
+    return values;
+}
+
+Frame read_frame(const fs::path& file) {
+    const std::string text = read_text(file);
+    return {numbers_after(text, "_MOTIF_WM_HINTS"), numbers_after(text, "_NET_FRAME_EXTENTS")};
+}
+
+// A fixed frame without title bar and title-bar buttons: the hints ask for the
+// border and nothing else that is drawn, and offer no closing, minimising or
+// maximising; a window manager then draws a frame that is as thick at the top as
+// at the bottom.
+void expect_frame_without_title(const Frame& frame, WindowManager manager) {
+    constexpr unsigned long kFunctionsField = 1, kDecorationsField = 2;
+    constexpr unsigned long kBorder = 2, kTitle = 8, kMenu = 16, kMinimizeButton = 32,
+                            kMaximizeButton = 64;
+    constexpr unsigned long kMinimize = 8, kMaximize = 16, kClose = 32;
+    ASSERT_EQ(frame.hints.size(), 5u) << "no _MOTIF_WM_HINTS";
+    const unsigned long fields = frame.hints[0], functions = frame.hints[1],
+                        decorations = frame.hints[2];
+    EXPECT_TRUE(fields & kDecorationsField);
+    EXPECT_TRUE(decorations & kBorder) << "a frame";
+    EXPECT_FALSE(decorations & (kTitle | kMenu | kMinimizeButton | kMaximizeButton))
+        << "no title bar and no buttons";
+    EXPECT_TRUE(fields & kFunctionsField);
+    EXPECT_FALSE(functions & (kMinimize | kMaximize | kClose)) << "nothing to close it from the frame";
+    if (manager == WindowManager::Openbox) {
+        ASSERT_EQ(frame.extents.size(), 4u) << "no _NET_FRAME_EXTENTS";
+        for (unsigned long e : frame.extents) EXPECT_GT(e, 0u) << "a frame on every side";
+        EXPECT_EQ(frame.extents[2], frame.extents[3]) << "no title bar on top";
+    }
+}
+
+struct Rect {
+    int x, y, w, h;
+    bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+// Pixels of `a` and `b` (the same size) that differ outside the rectangles `skip`.
+int differing_pixels(const QImage& a, const QImage& b, const std::vector<Rect>& skip) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            bool skipped = false;
+            for (const Rect& r : skip) skipped = skipped || r.contains(x, y);
+            if (!skipped && a.pixel(x, y) != b.pixel(x, y)) ++n;
+        }
+    return n;
+}
+
+// The largest difference of one colour channel between neighbouring pixels of `r`.
+int sharpest_edge(const QImage& image, const Rect& r) {
+    int sharpest = 0;
+    auto diff = [](QRgb p, QRgb q) {
+        return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                         std::abs(qBlue(p) - qBlue(q))});
+    };
+    for (int y = r.y; y < r.y + r.h - 1; ++y)
+        for (int x = r.x; x < r.x + r.w - 1; ++x) {
+            const QRgb p = image.pixel(x, y);
+            sharpest = std::max({sharpest, diff(p, image.pixel(x + 1, y)), diff(p, image.pixel(x, y + 1))});
+        }
+    return sharpest;
+}
+
+// With the open dialog's name completion showing the typed file's name, Return
+// opens the file; the completion list must go with the dialog, or it stays over the
+// main window's buttons and takes the click meant for "Save skin".
+TEST_P(RealWindows, TheCompletionListGoesWithTheOpenDialog) {
+    const ScenarioRun r = run("completion");
+    EXPECT_EQ(r.status, 0) << r.log();
+}
+
+TEST_P(RealWindows, WhatTheSplashAboutAndBlockedMainWindowShow) {
+    const ScenarioRun r = run("look");
+    ASSERT_EQ(r.status, 0) << r.log();
+
+    {
+        SCOPED_TRACE("the splash and the about window have a frame without a title bar");
+        expect_frame_without_title(read_frame(r.out / "splash.hints"), GetParam());
+        expect_frame_without_title(read_frame(r.out / "about.hints"), GetParam());
+    }
+
+    const QImage before(QString::fromStdString((r.out / "main-before.png").string()));
+    const QImage during(QString::fromStdString((r.out / "main-during.png").string()));
+    const QImage after(QString::fromStdString((r.out / "main-after.png").string()));
+    ASSERT_EQ(before.size(), QSize(454, 420));
+    ASSERT_EQ(during.size(), before.size());
+    ASSERT_EQ(after.size(), before.size());
+    // The face list has the keyboard focus: its focus frame shows only while its
+    // window is the active one, and its text cursor blinks.
+    const Rect face_list{8 + 16, 8 + 40, 113, 21};
+    {
+        SCOPED_TRACE("while the about window is open, the main window is drawn as before");
+        Rect about{};
+        std::istringstream(read_text(r.out / "about.geometry")) >> about.x >> about.y >> about.w >> about.h;
+        EXPECT_GE(about.w, 299);
+        EXPECT_EQ(differing_pixels(before, during, {about, face_list}), 0);
+        EXPECT_GT(differing_pixels(before, during, {}), 0) << "the about window shows over it";
+    }
+    {
+        SCOPED_TRACE("a click on \"Generate random\" while the about window was open did nothing");
+        EXPECT_EQ(differing_pixels(before, after, {face_list}), 0);
+    }
+    {
+        SCOPED_TRACE("the splash shows its picture and no progress bar");
+        const QImage splash(QString::fromStdString((r.out / "splash.png").string()));
+        ASSERT_EQ(splash.size(), QSize(454, 342));
+        const cvx::PictureResult picture = cvx::load_picture(CVX_SPLASH_PICTURE);
+        ASSERT_TRUE(picture.ok()) << picture.reason;
+        const QImage shown = splash.copy(0, 0, 454, 341).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(differing_pixels(shown, picture.image.copy(0, 0, 454, 341), {}), 0);
+        // Under the text, left of the skin picture, lies the background gradient
+        // alone: no edge sharper than its dithering (a bar's edges are far sharper).
+        EXPECT_LT(sharpest_edge(shown, {0, 262, 249, 79}), 48);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, RealWindows,
+                         ::testing::Values(WindowManager::None, WindowManager::Openbox),
+                         [](const auto& info) { return label(info.param); });
+
+}  // namespace

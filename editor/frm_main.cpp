@@ -198,7 +198,8 @@ void frm_main::load_skin_file(const QString& path) {
 void frm_main::save_skin() {
     cvx::prepare_skin_file_dialog(*cd_loadsave_, QFileDialog::AcceptSave, last_file_name_);
     const std::optional<QString> path = cvx::DialogSeam::get_file_name(*cd_loadsave_, last_file_name_);
-    if (!path) return;
+    if (!path) return;  // a cancel ends the command silently
     last_file_name_ = *path;
-    (void)cvx::save_skin(canvas_, path_bytes(*path));
+    // A skin that was not written must not pass for saved: say which file and why.
+    report(cvx::save_skin(canvas_, path_bytes(*path)));
 }

@@ -63,8 +63,10 @@ public:
     bool takes_input() const { return !blocker_->blocked(); }
 
     // The commands, as the controls run them. A picture that cannot be read while
-    // composing ends the command with a message box that names the file and the
-    // reason; the editor goes on. Load and save end silently on any failure.
+    // composing, and a skin file that cannot be written, end the command with a
+    // message box that names the file and the reason; the editor goes on. A load
+    // ends silently on any failure, and a cancelled dialog ends either command
+    // silently.
     void draw_part(int index);
     void load_skin();
     void save_skin();

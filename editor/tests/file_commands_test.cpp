@@ -2,12 +2,14 @@
 // file dialog answered through the seam (and once shown for real, for its filter).
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
 
 #include "catalogue/catalogue.h"
+#include "skin/composition.h"
 #include "editor_fixture.h"
 #include "skin_file_dialog.h"
 #include "skin/picture.h"
@@ -154,6 +156,51 @@ TEST_F(FileCommandsTest, SaveWritesTheCanvasUnderExactlyTheGivenName) {
     click("but_save");
     EXPECT_EQ(w.canvas().image(), before);
     EXPECT_TRUE(cvx::DialogSeam::messages().empty());
+}
+
+// A skin that cannot be written is never taken for saved: one message names the
+// file and the reason, and nothing else changes. (A cancel stays silent, above.)
+TEST_F(FileCommandsTest, ASaveThatCannotWriteItsFileSaysSoAndChangesNothing) {
+    frm_main& w = start();
+    pick_with_mouse(combo("com_jacket"), 2);
+    write_skin(QStringLiteral("first.bmp"), "BMP");
+    QDir().mkpath(path(QStringLiteral("a folder")));
+    struct Case {
+        const char* what;
+        QString path;
+    };
+    const Case cases[] = {
+        {"a folder that does not exist", path(QStringLiteral("no such folder/skin.bmp"))},
+        // A name typed behind the pre-filled one.
+        {"a file taken for a folder", path(QStringLiteral("first.bmp")) + "/" + path(QStringLiteral("second.bmp"))},
+        {"the name of a folder", path(QStringLiteral("a folder"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cvx::DialogSeam::reset();
+        const QImage canvas_before = w.canvas().image();
+        const auto texts_before = list_texts();
+        cvx::DialogSeam::set_next_file_name(c.path);
+        cvx::DialogSeam::set_next_answer(QMessageBox::Ok);
+        click("but_save");
+
+        ASSERT_EQ(cvx::DialogSeam::messages().size(), 1u);
+        const cvx::DialogSeam::Message& m = cvx::DialogSeam::messages().front();
+        EXPECT_EQ(m.caption, "Corvatex");
+        EXPECT_EQ(m.icon, QMessageBox::Information);
+        // The file as the user gave it, and the reason the write failed.
+        const cvx::Status failure = cvx::save_skin(cvx::SkinCanvas(), c.path.toStdString());
+        ASSERT_FALSE(failure.ok());
+        EXPECT_FALSE(failure.reason().empty());
+        EXPECT_TRUE(m.text.contains(c.path)) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(QString::fromStdString(failure.reason()))) << m.text.toStdString();
+
+        EXPECT_EQ(w.canvas().image(), canvas_before);
+        EXPECT_EQ(list_texts(), texts_before);
+        EXPECT_TRUE(combo("com_face_ac")->isEnabled() && combo("com_jacket_ac")->isEnabled());
+        EXPECT_FALSE(QFileInfo(c.path).isFile()) << "nothing was written";
+    }
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("a folder"))).isDir());
 }
 
 TEST_F(FileCommandsTest, TheDialogOffersTheFileNameChosenLastForEitherCommand) {

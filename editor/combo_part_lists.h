@@ -3,10 +3,12 @@
 // editable combo boxes.
 //
 // Part names are bytes. Each entry keeps its bytes as item data (kNameRole) and
-// shows them as UTF-8 when they are valid UTF-8, else as Latin-1 (every byte one
-// character), so any name shows and comes back unchanged: current_text() gives the
-// entry's own bytes when the shown text is that of an entry, and the bytes last set
-// through set_current_text(); a typed text that matches neither comes back as UTF-8.
+// shows them as UTF-8 when they are valid UTF-8, else in Windows code page 1252,
+// the catalogues' home (every byte one character; 0x80 to 0x9F are the euro sign,
+// curly quotes, dashes and so on). Any name shows, and comes back unchanged:
+// current_text() gives the entry's own bytes when the shown text is that of an
+// entry, and the bytes last set through set_current_text(); a typed text that
+// matches neither comes back as UTF-8.
 //
 // The six base lists keep their entries sorted ignoring case (a binary search with
 // less_ignoring_case; equal names go behind the ones already there), the two

@@ -9,6 +9,7 @@
 #include "catalogue/catalogue.h"
 #include "skin/composition.h"
 #include "skin/part_region.h"
+#include "skin/picture.h"
 
 namespace cvx_test {
 
@@ -63,17 +64,18 @@ void EditorTest::write_catalogue(const std::map<PartCategory, Names>& lists,
             if (std::find(without_picture.begin(), without_picture.end(), name) !=
                 without_picture.end())
                 continue;
-            const QString stem = QString::fromLatin1(info.folder) + "/" +
-                                 QFile::decodeName(QByteArray::fromStdString(name));
+            // The name's bytes unchanged in the file name, whatever they are.
+            const std::string stem = QFile::encodeName(dir_.path()).toStdString() + "/" +
+                                     info.folder + "/" + name;
             QImage picture(region.part_width, region.part_height, QImage::Format_RGB32);
             picture.fill(part_colour(category, name));
-            ASSERT_TRUE(picture.save(path(stem + ".gif"), "BMP"));
+            ASSERT_TRUE(cvx::save_bmp(picture, stem + ".gif").ok());
             if (cvx::is_accessory(category)) {
                 QImage alpha(region.part_width, region.part_height, QImage::Format_RGB32);
                 alpha.fill(Qt::white);
                 for (int y = 0; y < region.part_height / 2; ++y)
                     for (int x = 0; x < region.part_width / 2; ++x) alpha.setPixel(x, y, qRgb(0, 0, 0));
-                ASSERT_TRUE(alpha.save(path(stem + " alpha.gif"), "BMP"));
+                ASSERT_TRUE(cvx::save_bmp(alpha, stem + " alpha.gif").ok());
             }
         }
     }

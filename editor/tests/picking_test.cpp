@@ -41,6 +41,27 @@ const PickCase kPicks[] = {
     {PartCategory::FaceAc, 1}, {PartCategory::JacketAc, 2},
 };
 
+// A catalogue written on Windows: a name in code page 1252 (curly quotes, a dash,
+// the euro sign) shows as those characters, and its bytes, unchanged, find the
+// picture.
+TEST_F(EditorTest, AWindowsNameShowsInCodePage1252AndFindsItsPicture) {
+    const std::string name = "\x93" "Cool\x94 \x96 \x80" "5";
+    auto catalogue = default_catalogue();
+    catalogue[PartCategory::Jacket].push_back(name);
+    write_catalogue(catalogue);
+    frm_main& w = start();
+    QComboBox* box = combo("com_jacket");
+    const QString shown = QString::fromUtf8("\u201CCool\u201D \u2013 \u20AC5");
+    const int index = box->findText(shown);
+    ASSERT_GE(index, 0) << "shown as " << box->itemText(0).toStdString() << ", ...";
+
+    pick_with_mouse(box, index);
+    EXPECT_EQ(box->currentText(), shown);
+    EXPECT_EQ(w.lists().current_text(PartCategory::Jacket), name);
+    EXPECT_TRUE(cvx::DialogSeam::messages().empty()) << "the picture was found";
+    EXPECT_EQ(w.canvas().pixel(10, 10), part_colour(PartCategory::Jacket, name));
+}
+
 TEST_F(PickingTest, PickingWithTheMouseComposesThatCategory) {
     frm_main& w = start();
     for (const PickCase& pick : kPicks) {

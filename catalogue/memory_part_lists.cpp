@@ -33,8 +33,7 @@ void MemoryPartLists::add_entry(PartCategory c, const std::string& name) {
     if (is_accessory(c)) {
         list.push_back(name);
     } else {
-        list.insert(list.begin() + static_cast<std::ptrdiff_t>(sorted_insert_position(list, name)),
-                    name);
+        list.insert(list.begin() + sorted_insert_position(*this, c, name), name);
     }
 }
 

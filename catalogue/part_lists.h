@@ -49,15 +49,6 @@ inline bool less_ignoring_case(const std::string& a, const std::string& b) {
                                         });
 }
 
-// Where a sorted base list puts a new entry: behind every entry that does not sort
-// after it, so duplicates (also ones differing only in case) stay in adding order.
-inline std::size_t sorted_insert_position(const std::vector<std::string>& entries,
-                                          const std::string& name) {
-    return static_cast<std::size_t>(
-        std::upper_bound(entries.begin(), entries.end(), name, less_ignoring_case) -
-        entries.begin());
-}
-
 // Part names are the bytes of the list file, unchanged (single-byte text).
 class PartLists {
 public:
@@ -85,5 +76,20 @@ public:
     virtual bool accessory_lists_enabled() const = 0;
     virtual void set_accessory_lists_enabled(bool enabled) = 0;
 };
+
+// Where the sorted base list `c` puts a new entry: behind every entry that does not
+// sort after it, so duplicates (also ones differing only in case) stay in adding
+// order. A binary search that reads single entries, never the whole list.
+inline int sorted_insert_position(const PartLists& lists, PartCategory c, const std::string& name) {
+    int lo = 0, hi = lists.entry_count(c);
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (less_ignoring_case(name, lists.entry(c, mid)))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
 
 }  // namespace cvx

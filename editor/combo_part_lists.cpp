@@ -91,19 +91,7 @@ std::string ComboPartLists::entry(PartCategory c, int index) const {
 void ComboPartLists::add_entry(PartCategory c, const std::string& name) {
     QComboBox* box = combo(c);
     const QString shown_before = box->currentText();
-    int at = box->count();
-    if (!is_accessory(c)) {
-        // Upper bound: the first entry that sorts after `name`.
-        int lo = 0, hi = box->count();
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (less_ignoring_case(name, item_bytes(c, mid)))
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        at = lo;
-    }
+    const int at = is_accessory(c) ? box->count() : sorted_insert_position(*this, c, name);
     box->insertItem(at, display_text(name));
     box->setItemData(at, QByteArray(name.data(), static_cast<qsizetype>(name.size())),
                      kNameRole);

@@ -10,8 +10,8 @@
 // entry, and the bytes last set through set_current_text(); a typed text that
 // matches neither comes back as UTF-8.
 //
-// The six base lists keep their entries sorted ignoring case (a binary search with
-// less_ignoring_case; equal names go behind the ones already there), the two
+// The six base lists keep their entries sorted ignoring case (sorted_insert_position:
+// equal names go behind the ones already there), the two
 // accessory lists keep the order of adding. Adding or removing entries never changes
 // the shown text. Nothing here composes: picking is the main window's business.
 

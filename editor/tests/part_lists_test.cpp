@@ -39,6 +39,11 @@ TEST_F(PartListsTest, BaseListsSortIgnoringCaseAndKeepDuplicatesInAddingOrder) {
     const std::vector<std::string> expected = {"<odd>", "apple", "Blue", "blue", "BLUE",
                                                "red",   "Red",   "zebra"};
     EXPECT_EQ(lists_->entries(PartCategory::Face), expected);
+    // The core's own lists order them alike.
+    cvx::MemoryPartLists memory;
+    for (const char* name : {"red", "Blue", "apple", "blue", "Red", "zebra", "BLUE", "<odd>"})
+        memory.add_entry(PartCategory::Face, name);
+    EXPECT_EQ(memory.entries(PartCategory::Face), expected);
     EXPECT_EQ(lists_->entry_count(PartCategory::Face), 8);
     EXPECT_EQ(lists_->entry(PartCategory::Face, 2), "Blue");
     EXPECT_EQ(box(PartCategory::Face)->currentText(), "normal") << "adding keeps the shown text";

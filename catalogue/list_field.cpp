@@ -25,6 +25,21 @@ static std::size_t skip_line_end(std::string_view d, std::size_t pos) {
     return pos;
 }
 
+// The line ends (CR LF, LF or CR, each one) in `text`.
+static int count_line_ends(std::string_view text) {
+    int count = 0;
+    std::size_t p = 0;
+    while (p < text.size()) {
+        if (is_line_end(text[p])) {
+            ++count;
+            p = skip_line_end(text, p);
+        } else {
+            ++p;
+        }
+    }
+    return count;
+}
+
 // Moves behind the line end at p, if one is there, counting it.
 void ListFieldReader::skip_line_end_at(std::size_t p) {
     pos_ = skip_line_end(data_, p);
@@ -59,11 +74,18 @@ bool ListFieldReader::read_list_field(std::string& field) {
 
     if (p < n && data_[p] == '"') {
         ++p;
-        std::size_t start = p;
-        while (p < n && data_[p] != '"' && !is_line_end(data_[p])) ++p;
-        field.assign(data_.substr(start, p - start));
-        if (p < n && data_[p] == '"') ++p;
-        while (p < n && data_[p] != ',' && !is_line_end(data_[p])) ++p;  // dropped
+        const std::size_t start = p;
+        const std::size_t close = no_quote_ahead_ ? std::string_view::npos : data_.find('"', p);
+        if (close == std::string_view::npos) {
+            no_quote_ahead_ = true;  // nor behind any later opening quote
+            while (p < n && !is_line_end(data_[p])) ++p;
+            field.assign(data_.substr(start, p - start));
+        } else {
+            field.assign(data_.substr(start, close - start));
+            line_ends_passed_ += count_line_ends(field);
+            p = close + 1;
+            while (p < n && data_[p] != ',' && !is_line_end(data_[p])) ++p;  // dropped
+        }
     } else {
         std::size_t start = p;
         while (p < n && data_[p] != ',' && !is_line_end(data_[p])) ++p;

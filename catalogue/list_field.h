@@ -7,10 +7,11 @@
 // - An unquoted field runs to the next comma or line end. Its bytes are kept as they
 //   are: trailing spaces and tabs stay part of the name, bytes above 127 and any
 //   other byte pass through unchanged (names are bytes, not characters).
-// - A field that begins with a double quote runs to the next double quote on the
-//   same line; the quotes are not part of the name. What follows the closing quote
-//   up to the next comma or line end is dropped. A quote that is never closed ends
-//   at the line end.
+// - A field that begins with a double quote runs to the next double quote, across
+//   line ends, which then belong to the name; the quotes are not part of the name.
+//   What follows the closing quote up to the next comma or line end is dropped. A
+//   quote that is never closed (no double quote follows anywhere in the data) ends
+//   at its line end, so the names on the lines after it still read.
 // - A line ends at CR LF, at LF or at a lone CR.
 // - A comma starts a further field unless the data ends right behind it, so "a,,b"
 //   gives "a", "", "b" and a line "a," ended by a line end gives "a" and "".
@@ -52,6 +53,7 @@ private:
     std::size_t pos_ = 0;
     int line_ends_passed_ = 0;
     int field_line_ = 0;
+    bool no_quote_ahead_ = false;  // no double quote lies past pos_
 };
 
 // All fields of a list file's content, in file order; false when it holds none.

@@ -1,7 +1,7 @@
 // read_list_field over a whole list file. A file holds no entry exactly when it
-// holds nothing but blanks and line ends; no entry ever holds a line end; and the
-// form in which the part import rewrites a list file (list_line_for, one entry per
-// CR LF line) reads back as the same entries.
+// holds nothing but blanks and line ends; only a quoted field holds a line end; and
+// the form in which the part import rewrites a list file (list_line_for, one entry
+// per CR LF line) reads back as the same entries.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         do {
             FUZZ_CHECK(reader.read_list_field(field));
             FUZZ_CHECK(count < fields.size() && field == fields[count]);
-            FUZZ_CHECK(field.find_first_of("\r\n") == std::string::npos);
+            if (field.find_first_of("\r\n") != std::string::npos)
+                FUZZ_CHECK(text.find('"') != std::string_view::npos);
             ++count;
         } while (!reader.at_end());
     } else {

@@ -112,6 +112,13 @@ bool read_list_fields(std::string_view data, std::vector<std::string>& fields) {
     return true;
 }
 
+std::string list_line_for(const std::string& entry) {
+    std::vector<std::string> fields;
+    if (read_list_fields(entry + "\r\n", fields) && fields.size() == 1 && fields[0] == entry)
+        return entry;
+    return "\"" + entry + "\"";
+}
+
 Status read_list_file(const std::string& catalogue_path, std::vector<std::string>& fields) {
     fields.clear();
     const std::filesystem::path path = resolve_path(catalogue_path);

@@ -59,6 +59,12 @@ private:
 // All fields of a list file's content, in file order; false when it holds none.
 bool read_list_fields(std::string_view data, std::vector<std::string>& fields);
 
+// The line that holds `entry` in a list file (without its line end): the entry
+// unchanged when it reads back so, else the entry in double quotes (an empty entry,
+// one with a comma, leading blanks or a line end, as a quoted field gives them).
+// One entry per line, each line ended, reads back as the same entries.
+std::string list_line_for(const std::string& entry);
+
 // Reads the list file at a catalogue path (resolved as path_resolution.h says).
 // Fails naming the resolved file with "file not found", "folder not found", a read
 // error, or "the list file is empty (input past end of file)".

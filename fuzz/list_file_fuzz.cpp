@@ -11,7 +11,6 @@
 
 #include "catalogue/list_field.h"
 #include "fuzz_check.h"
-#include "import/part_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

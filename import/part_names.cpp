@@ -36,13 +36,6 @@ const ImportTableRow& table_row(PartCategory c) { return kImportTable.at(static_
 
 bool is_control(unsigned char ch) { return ch < 0x20 || ch == 0x7f; }
 
-// True when a list file holding `line` followed by CR LF reads back as exactly the
-// one entry `entry`.
-bool reads_back_as(const std::string& line, const std::string& entry) {
-    std::vector<std::string> fields;
-    return read_list_fields(line + "\r\n", fields) && fields.size() == 1 && fields[0] == entry;
-}
-
 // Longest file name, in bytes, that the file system holding `folder` accepts.
 long longest_file_name(const std::string& folder) {
 #if defined(_WIN32)
@@ -119,13 +112,8 @@ std::string check_part_name(const std::string& name, const std::string& folder) 
     if (static_cast<long>(name.size() + std::strlen(".gif")) > longest)
         return "it is too long for a file name (at most " + std::to_string(longest - 4) +
                " bytes)";
-    if (!reads_back_as(name, name)) return "the list file would not read it back unchanged";
+    if (list_line_for(name) != name) return "the list file would not read it back unchanged";
     return {};
-}
-
-std::string list_line_for(const std::string& entry) {
-    if (reads_back_as(entry, entry)) return entry;
-    return "\"" + entry + "\"";
 }
 
 Status append_part_name(const std::string& list_file, const std::string& name) {

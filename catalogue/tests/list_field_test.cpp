@@ -119,15 +119,34 @@ TEST(ListFieldReader, NamesWrittenOnePerLineRoundTrip) {
     EXPECT_EQ(fields, names);
 }
 
-// An empty field written back as its own line becomes a blank line, which reads as
-// no field: rewriting a list drops empty entries and keeps every other one.
-TEST(ListFieldReader, EmptyFieldWrittenBackDropsOut) {
+// The line a list file holds for an entry: the entry itself where that reads back
+// as the entry, else the entry quoted.
+TEST(ListLineFor, QuotesExactlyTheEntriesThatWouldNotReadBackPlain) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"red", "red"},
+        {"trailing  ", "trailing  "},
+        {"say \"hi\"", "say \"hi\""},
+        {"gr\xfcn", "gr\xfcn"},
+        {"", "\"\""},
+        {"red, blue", "\"red, blue\""},
+        {"  padded", "\"  padded\""},
+        {"two\r\nlines", "\"two\r\nlines\""},
+    };
+    for (const auto& [entry, line] : cases) EXPECT_EQ(list_line_for(entry), line) << entry;
+}
+
+// Rewriting a list one entry per line, as the part import does, keeps every entry:
+// an empty field written back stays an empty field, and none drops out.
+TEST(ListLineFor, EmptyFieldWrittenBackStays) {
     std::vector<std::string> fields;
-    ASSERT_TRUE(read_list_fields("a,,b\r\n", fields));
+    ASSERT_TRUE(read_list_fields("a,,b\r\n\"\"\r\n\"x, y\"\r\n\"  z\"\r\n\"two\r\nlines\"\r\nlast,\r\n", fields));
+    const std::vector<std::string> read = {"a", "", "b", "", "x, y", "  z", "two\r\nlines", "last", ""};
+    ASSERT_EQ(fields, read);
     std::string rewritten;
-    for (const auto& f : fields) rewritten += f + "\r\n";
-    ASSERT_TRUE(read_list_fields(rewritten, fields));
-    EXPECT_EQ(fields, (std::vector<std::string>{"a", "b"}));
+    for (const auto& f : fields) rewritten += list_line_for(f) + "\r\n";
+    std::vector<std::string> again;
+    ASSERT_TRUE(read_list_fields(rewritten, again));
+    EXPECT_EQ(again, read);
 }
 
 }  // namespace

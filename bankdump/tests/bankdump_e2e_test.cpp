@@ -344,8 +344,11 @@ TEST(BankdumpFailureSites, DifferentOperationsReportDifferentAddresses) {
         ASSERT_FALSE(addresses[b].empty()) << b;
         EXPECT_NE(addresses[a], addresses[b]) << a << " / " << b;
     }
-    // The same operation failing reports the same place.
-    EXPECT_EQ(addresses["ListingIsReadOnly"], addresses["ListingIsReadOnly"]);
+    // The same operation failing reports the same place: creating a WAV file, over a
+    // read-only file or over a folder.
+    ASSERT_FALSE(addresses["WavFileIsReadOnly"].empty());
+    ASSERT_FALSE(addresses["WavNameIsAFolder"].empty());
+    EXPECT_EQ(addresses["WavFileIsReadOnly"], addresses["WavNameIsAFolder"]);
 }
 
 }  // namespace

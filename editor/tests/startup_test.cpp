@@ -98,7 +98,7 @@ TEST_F(StartupTest, AListFileThatCannotBeReadStopsStartUpWithAMessage) {
              QFile f(root + "/Hands/content.txt");
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
          },
-         "Hands", ""},
+         "Hands", "is empty"},
     };
     for (const BrokenCatalogue& c : cases) {
         SCOPED_TRACE(c.what);

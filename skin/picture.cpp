@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "catalogue/file_access.h"
+#include "skin/jpeg_check.h"
 #include "skin/skin_canvas.h"
 
 namespace cvx {
@@ -189,40 +190,6 @@ std::string check_gif(const unsigned char* d, std::size_t n) {
             return "damaged picture: the GIF file holds no image";
         } else {
             return "damaged picture: unknown GIF block";
-        }
-    }
-}
-
-// Qt's JPEG reader fills in grey when the data stops early. Walk the marker
-// segments, through the entropy-coded data, up to the end-of-image marker.
-std::string check_jpeg(const unsigned char* d, std::size_t n) {
-    std::size_t p = 2;  // behind SOI
-    for (;;) {
-        if (p >= n) return kTruncated;
-        if (d[p] != 0xFF) return "damaged picture: bad JPEG marker";
-        while (p < n && d[p] == 0xFF) ++p;  // fill bytes
-        if (p >= n) return kTruncated;
-        const unsigned marker = d[p++];
-        if (marker == 0xD9) return {};                                  // EOI
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
-        if (p + 2 > n) return kTruncated;
-        const std::size_t len = (static_cast<std::size_t>(d[p]) << 8) | d[p + 1];
-        if (len < 2) return "damaged picture: bad JPEG segment";
-        p += len;
-        if (p > n) return kTruncated;
-        if (marker == 0xDA) {  // start of scan: entropy-coded data up to the next marker
-            for (;;) {
-                const void* ff = std::memchr(d + p, 0xFF, n - p);
-                if (!ff) return kTruncated;
-                p = static_cast<std::size_t>(static_cast<const unsigned char*>(ff) - d);
-                if (p + 1 >= n) return kTruncated;
-                const unsigned next = d[p + 1];
-                if (next == 0x00 || next == 0xFF || (next >= 0xD0 && next <= 0xD7)) {
-                    p += (next == 0xFF) ? 1 : 2;
-                    continue;
-                }
-                break;  // a marker begins at p
-            }
         }
     }
 }

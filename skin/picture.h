@@ -22,8 +22,10 @@ struct PictureResult {
 // found", "folder not found", "is a folder", "permission denied", "empty file",
 // "not a BMP, GIF or JPEG picture", "picture data ends early (truncated file)",
 // "damaged picture: ...". Data that ends early is a failure even where Qt's readers
-// would hand back a filled-in picture. The pixels of a GIF's transparent colour come
-// back black.
+// would hand back a filled-in picture; a closing marker alone (the GIF trailer, the
+// RLE end-of-bitmap code, the JPEG end-of-image marker) may be missing when all the
+// data before it is there, and a JPEG may hold stray bytes between its segments.
+// The pixels of a GIF's transparent colour come back black.
 PictureResult load_picture(const std::string& path);
 
 // The same checks and decoding on bytes already in memory.

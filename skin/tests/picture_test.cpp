@@ -21,14 +21,40 @@ const std::vector<QRgb> kColours = {0x102030, 0xff0000, 0x00ff80, 0xfedcba, 0x00
                                     0x7f7f7f, 0x123456, 0xabcdef, 0x0a0b0c, 0x808001, 0x01ff01,
                                     0x3c3c3c, 0xc3c3c3, 0x55aa55, 0xaa55aa};
 
-std::string jpeg_of(const QImage& image) {
+std::string jpeg_of(const QImage& image, bool progressive = false) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(95);
+    writer.setProgressiveScanWrite(progressive);
     EXPECT_TRUE(writer.write(image));
     return bytes.toStdString();
+}
+
+// A picture with detail everywhere, so that every part of a JPEG's scan data counts.
+QImage photo(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 255));
+    return image;
+}
+
+// Where each marker segment of a JPEG's headers starts (each 0xFF of a marker up
+// to the first start of scan, that one included).
+std::vector<std::size_t> jpeg_segment_starts(const std::string& jpeg) {
+    std::vector<std::size_t> starts;
+    std::size_t p = 2;  // behind the start-of-image marker
+    while (p + 4 <= jpeg.size() && static_cast<unsigned char>(jpeg[p]) == 0xFF) {
+        starts.push_back(p);
+        if (static_cast<unsigned char>(jpeg[p + 1]) == 0xDA) break;
+        p += 2 + ((static_cast<unsigned char>(jpeg[p + 2]) << 8) | static_cast<unsigned char>(jpeg[p + 3]));
+    }
+    return starts;
+}
+
+PictureResult decode(const std::string& data) {
+    return decode_picture(QByteArray(data.data(), static_cast<qsizetype>(data.size())));
 }
 
 std::string bmp24_of(const QImage& image) {
@@ -94,15 +120,12 @@ TEST(LoadPicture, DataEndingEarlyFails) {
     const Paletted picture = test::pattern(37, 23, kColours);
     std::vector<std::pair<std::string, std::string>> files;
     for (const Encoding& e : kEncodings) files.emplace_back(e.name, e.encode(picture));
-    QImage photo(64, 48, QImage::Format_RGB32);
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x) photo.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 255));
-    files.emplace_back("jpeg", jpeg_of(photo));
+    files.emplace_back("jpeg", jpeg_of(photo(64, 48)));
+    files.emplace_back("progressive jpeg", jpeg_of(photo(64, 48), true));
     for (const auto& [name, data] : files) {
         // Cut just after the headers, in the middle, and inside the last row's data
-        // (for JPEG: inside the end marker).
-        for (std::size_t keep : {std::size_t(60), data.size() / 2, data.size() - 3,
-                                 name == "jpeg" ? data.size() - 1 : data.size() - 3}) {
+        // (for JPEG: the last byte of its scan data).
+        for (std::size_t keep : {std::size_t(60), data.size() / 2, data.size() - 3}) {
             if (keep >= data.size()) continue;
             SCOPED_TRACE(name + " cut to " + std::to_string(keep) + " of " + std::to_string(data.size()));
             const std::string cut = data.substr(0, keep);
@@ -115,18 +138,73 @@ TEST(LoadPicture, DataEndingEarlyFails) {
     }
 }
 
-// A picture whose pixels are all there but whose closing marker is missing (the GIF
-// trailer, the RLE end-of-bitmap code) is whole: it loads.
+// A picture whose data is all there but whose closing marker is missing (the GIF
+// trailer, the RLE end-of-bitmap code, the JPEG end-of-image marker, wholly or its
+// second byte) is whole: it loads, with the pixels of the whole file. The same for
+// every format: only data that the picture needs counts.
 TEST(LoadPicture, MissingClosingMarkerAloneIsNoTruncation) {
     const Paletted picture = test::pattern(37, 23, kColours);
-    for (const auto& [name, data] : {std::pair<std::string, std::string>{"gif", test::gif87a(picture)},
-                                     {"rle8", test::bmp_rle(picture, false)},
-                                     {"rle4", test::bmp_rle(picture, true)}}) {
-        SCOPED_TRACE(name);
-        const std::string cut = data.substr(0, data.size() - (name == "gif" ? 1 : 2));
-        const PictureResult r = decode_picture(QByteArray(cut.data(), static_cast<qsizetype>(cut.size())));
-        ASSERT_TRUE(r.ok()) << r.reason;
-        expect_same_pixels(r.image, picture.rgb());
+    struct Case {
+        std::string name;
+        std::string data;
+        std::size_t marker;  // bytes of the closing marker
+    };
+    const Case cases[] = {
+        {"gif", test::gif87a(picture), 1},
+        {"rle8", test::bmp_rle(picture, false), 2},
+        {"rle4", test::bmp_rle(picture, true), 2},
+        {"jpeg", jpeg_of(photo(64, 48)), 2},
+        {"progressive jpeg", jpeg_of(photo(64, 48), true), 2},
+    };
+    for (const Case& c : cases) {
+        const PictureResult whole = decode(c.data);
+        ASSERT_TRUE(whole.ok()) << c.name << ": " << whole.reason;
+        for (std::size_t cut_bytes = 1; cut_bytes <= c.marker; ++cut_bytes) {
+            SCOPED_TRACE(c.name + " without its last " + std::to_string(cut_bytes) + " bytes");
+            const PictureResult r = decode(c.data.substr(0, c.data.size() - cut_bytes));
+            ASSERT_TRUE(r.ok()) << r.reason;
+            expect_same_pixels(r.image, whole.image);
+        }
+    }
+}
+
+// Cameras and old editors leave stray bytes between a JPEG's segments, which
+// libjpeg passes over: such a file loads with the pixels of the clean one.
+TEST(LoadPicture, JpegWithStrayBytesBetweenSegmentsLoads) {
+    for (bool progressive : {false, true}) {
+        const std::string clean = jpeg_of(photo(40, 24), progressive);
+        const PictureResult expected = decode(clean);
+        ASSERT_TRUE(expected.ok()) << expected.reason;
+        const std::vector<std::size_t> starts = jpeg_segment_starts(clean);
+        ASSERT_GE(starts.size(), 4u);
+        for (std::size_t at : starts) {
+            for (const std::string& stray : {std::string("\0", 1), std::string("\x12\x34\x56\x00\x7f", 5)}) {
+                SCOPED_TRACE((progressive ? "progressive, " : "") + std::to_string(stray.size()) +
+                             " stray bytes at " + std::to_string(at));
+                std::string data = clean;
+                data.insert(at, stray);
+                const PictureResult r = decode(data);
+                ASSERT_TRUE(r.ok()) << r.reason;
+                expect_same_pixels(r.image, expected.image);
+            }
+        }
+    }
+}
+
+// A progressive JPEG refines its picture scan by scan: cut off between two scans
+// (and so without its end marker too) it is cut short, though every scan it holds
+// is complete.
+TEST(LoadPicture, ProgressiveJpegMissingWholeScansIsTruncated) {
+    const std::string data = jpeg_of(photo(64, 48), true);
+    std::vector<std::size_t> scans;
+    for (std::size_t p = data.find("\xff\xda"); p != std::string::npos; p = data.find("\xff\xda", p + 2))
+        scans.push_back(p);
+    ASSERT_GE(scans.size(), 3u) << "a progressive JPEG has several scans";
+    for (std::size_t i = 1; i < scans.size(); ++i) {
+        SCOPED_TRACE("cut before scan " + std::to_string(i + 1) + " of " + std::to_string(scans.size()));
+        const PictureResult r = decode(data.substr(0, scans[i]));
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.reason, "picture data ends early (truncated file)");
     }
 }
 

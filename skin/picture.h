@@ -25,7 +25,7 @@ struct PictureResult {
 // would hand back a filled-in picture; a closing marker alone (the GIF trailer, the
 // RLE end-of-bitmap code, the JPEG end-of-image marker) may be missing when all the
 // data before it is there, and a JPEG may hold stray bytes between its segments.
-// The pixels of a GIF's transparent colour come back black.
+// The pixels of a GIF's transparent colour keep their palette colour.
 PictureResult load_picture(const std::string& path);
 
 // The same checks and decoding on bytes already in memory.

@@ -208,6 +208,40 @@ TEST(LoadPicture, ProgressiveJpegMissingWholeScansIsTruncated) {
     }
 }
 
+// A GIF89a whose colour `transparent` is marked transparent (a graphic control
+// extension before the image): the picture and palette of gif87a otherwise.
+std::string gif89a_with_transparent(const Paletted& p, unsigned transparent) {
+    std::string gif = test::gif87a(p);
+    gif.replace(0, 6, "GIF89a");
+    const std::size_t image = 13 + 3 * 256;  // behind the global colour table
+    EXPECT_EQ(gif[image], ',');
+    std::string control = "\x21\xf9\x04\x01";  // transparent colour given
+    test::put16(control, 0);                     // no delay
+    control += static_cast<char>(transparent);
+    control += '\0';
+    gif.insert(image, control);
+    return gif;
+}
+
+// A GIF's transparent colour makes no hole in the picture: its pixels keep the
+// colour the palette gives them, like every other pixel.
+TEST(LoadPicture, GifTransparentPixelsKeepTheirPaletteColour) {
+    const Paletted picture = test::pattern(37, 23, kColours);
+    for (unsigned transparent : {1u, 5u, 8u}) {
+        SCOPED_TRACE(transparent);
+        const std::string gif = gif89a_with_transparent(picture, transparent);
+        // Qt does take the colour for transparent...
+        const QImage raw = QImage::fromData(QByteArray(gif.data(), static_cast<qsizetype>(gif.size())));
+        ASSERT_TRUE(raw.hasAlphaChannel());
+        EXPECT_EQ(qAlpha(raw.pixel(0, static_cast<int>(transparent))), 0);
+        // ... and the loaded picture shows it with its palette colour.
+        const PictureResult r = decode(gif);
+        ASSERT_TRUE(r.ok()) << r.reason;
+        EXPECT_EQ(r.image.format(), QImage::Format_RGB32);
+        expect_same_pixels(r.image, picture.rgb());
+    }
+}
+
 // Damaged data of every format either loads as an opaque RGB picture or fails with a
 // reason; it never crashes (the sanitizer build runs this too).
 TEST(LoadPicture, DamagedDataLoadsOrFailsWithAReason) {

@@ -96,6 +96,19 @@ TEST_F(PlexsetupUnderWine, FullInstallIntoThePreselectedFolder) {
   EXPECT_NE(key.exit_code, 0) << "the uninstall key is still there";
 }
 
+// The manifest declares per-monitor DPI awareness (the newest form, with the one
+// older systems read beside it), so the folder dialog and the message boxes are
+// drawn for the resolution of their screen: sharp on high-DPI screens.
+TEST_F(PlexsetupUnderWine, ItsManifestDeclaresPerMonitorDpiAwareness) {
+  const cvx_wine::Result result = cvx_wine::run(
+      {cvx_wine::windows_program("plexsetup_driver.exe"), cvx_wine::windows_program("plexsetup.exe"),
+       "--manifest-settings"},
+      temp_);
+  EXPECT_EQ(result.exit_code, 0) << result.out;
+  EXPECT_THAT(cvx_wine::lines(result.out),
+              ElementsAre("manifest dpiAware=true/pm", "manifest dpiAwareness=PerMonitorV2, PerMonitor"));
+}
+
 TEST_F(PlexsetupUnderWine, CancelledFolderDialogEndsSilently) {
   EXPECT_THAT(run_setup("plexsetup.exe", "cancel"), ElementsAre(kFolderDialogSeen, "exit 0", "uninstall absent"));
   EXPECT_FALSE(fs::exists(install_folder()));

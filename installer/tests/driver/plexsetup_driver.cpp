@@ -9,9 +9,15 @@
 //   uninstall DisplayName=<..>
 //   timeout                  the program did not end in time (it is terminated)
 //
+// With --manifest-settings it starts nothing and reports instead what Windows reads
+// from the program's manifest (through an activation context made from it):
+//
+//   manifest <setting>=<value>    dpiAware, dpiAwareness (<none> when not set)
+//
 // Usage: plexsetup_driver <program> [--temp=<value> | --temp-unset]
 //        [--answer=ok|cancel] [--reset-uninstall-key] [--query-uninstall]
 //        [--timeout=<seconds>]
+//        plexsetup_driver <program> --manifest-settings
 
 #include <windows.h>
 #include <shellapi.h>
@@ -45,6 +51,7 @@ struct Options {
   bool answer_ok = true;
   bool reset_uninstall_key = false;
   bool query_uninstall = false;
+  bool manifest_settings = false;
   DWORD timeout_ms = 60000;
 };
 
@@ -78,6 +85,45 @@ BOOL CALLBACK collect_dialog(HWND window, LPARAM data) {
   if (IsWindowVisible(window) && class_of(window) == "#32770")
     reinterpret_cast<Scan*>(data)->dialogs.push_back(window);
   return TRUE;
+}
+
+std::string narrow(const wchar_t* text) {
+  char buffer[512] = "";
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, buffer, sizeof buffer, nullptr, nullptr);
+  return buffer;
+}
+
+// The application settings of the program's manifest (resource 1 of type
+// RT_MANIFEST), as Windows reads them when it starts the program. The query
+// function is looked up, as older headers lack it.
+void report_manifest_settings(const std::string& program) {
+  using QuerySettings = BOOL(WINAPI*)(DWORD, HANDLE, const wchar_t*, const wchar_t*, wchar_t*, SIZE_T, SIZE_T*);
+  const auto query = reinterpret_cast<QuerySettings>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "QueryActCtxSettingsW")));
+  ACTCTXA request{};
+  request.cbSize = sizeof request;
+  request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+  request.lpSource = program.c_str();
+  request.lpResourceName = MAKEINTRESOURCEA(1);
+  HANDLE context = CreateActCtxA(&request);
+  if (query == nullptr || context == INVALID_HANDLE_VALUE) {
+    say("manifest unreadable " + std::to_string(GetLastError()));
+    return;
+  }
+  const struct {
+    const wchar_t* ns;
+    const wchar_t* name;
+  } settings[] = {
+      {L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"},
+      {L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"},
+  };
+  for (const auto& setting : settings) {
+    wchar_t value[256] = L"";
+    SIZE_T written = 0;
+    const bool found = query(0, context, setting.ns, setting.name, value, 256, &written) != FALSE;
+    say("manifest " + narrow(setting.name) + "=" + (found ? narrow(value) : std::string("<none>")));
+  }
+  ReleaseActCtx(context);
 }
 
 void press(HWND dialog, int id) {
@@ -120,6 +166,8 @@ bool parse(int argc, char** argv, Options& options) {
       options.reset_uninstall_key = true;
     } else if (arg == "--query-uninstall") {
       options.query_uninstall = true;
+    } else if (arg == "--manifest-settings") {
+      options.manifest_settings = true;
     } else if (arg.rfind("--timeout=", 0) == 0) {
       options.timeout_ms = static_cast<DWORD>(std::atoi(arg.c_str() + 10)) * 1000;
     } else {
@@ -168,8 +216,14 @@ int main(int argc, char** argv) {
   Options options;
   if (!parse(argc, argv, options)) {
     std::fputs("usage: plexsetup_driver <program> [--temp=<value>|--temp-unset] [--answer=ok|cancel]"
-                " [--reset-uninstall-key] [--query-uninstall] [--timeout=<seconds>]\n", stderr);
+                " [--reset-uninstall-key] [--query-uninstall] [--timeout=<seconds>]\n"
+                "       plexsetup_driver <program> --manifest-settings\n",
+                stderr);
     return 64;
+  }
+  if (options.manifest_settings) {
+    report_manifest_settings(options.program);
+    return 0;
   }
   if (options.reset_uninstall_key) RegDeleteTreeA(HKEY_LOCAL_MACHINE, kUninstallKey);
   if (options.set_temp) SetEnvironmentVariableA("TEMP", options.temp.c_str());

@@ -133,7 +133,9 @@ TEST(LoadPicture, DataEndingEarlyFails) {
             EXPECT_FALSE(r.ok());
             EXPECT_TRUE(r.image.isNull());
             EXPECT_FALSE(r.reason.empty());
-            if (keep > 60) EXPECT_EQ(r.reason, "picture data ends early (truncated file)");
+            if (keep > 60) {
+                EXPECT_EQ(r.reason, "picture data ends early (truncated file)");
+            }
         }
     }
 }
@@ -206,6 +208,26 @@ TEST(LoadPicture, ProgressiveJpegMissingWholeScansIsTruncated) {
         EXPECT_FALSE(r.ok());
         EXPECT_EQ(r.reason, "picture data ends early (truncated file)");
     }
+}
+
+// A comment segment between two scans may hold any bytes, an end-of-image marker's
+// 0xFF 0xD9 among them: data cut off right behind those two bytes ends like a whole
+// JPEG but still lacks its later scans.
+TEST(LoadPicture, JpegCutInsideASegmentEndingInTheEndMarkerBytesIsTruncated) {
+    std::string data = jpeg_of(photo(64, 48), true);
+    const std::size_t second_scan = data.find("\xff\xda", data.find("\xff\xda") + 2);
+    ASSERT_NE(second_scan, std::string::npos) << "a progressive JPEG has several scans";
+    const std::string payload = std::string("ab\xff\xd9", 4) + "cd";
+    std::string comment = "\xff\xfe";
+    comment += static_cast<char>(0);
+    comment += static_cast<char>(2 + payload.size());
+    data.insert(second_scan, comment + payload);
+    ASSERT_TRUE(decode(data).ok()) << "the comment alone harms nothing";
+
+    const std::size_t cut = second_scan + comment.size() + payload.find("cd");
+    const PictureResult r = decode(data.substr(0, cut));
+    EXPECT_FALSE(r.ok()) << "loaded as " << r.image.width() << " x " << r.image.height();
+    EXPECT_EQ(r.reason, "picture data ends early (truncated file)");
 }
 
 // A GIF89a whose colour `transparent` is marked transparent (a graphic control

@@ -3,10 +3,7 @@
 // dialog gives the BMP that the core composes for the same picks.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +12,8 @@
 #include "skin/composition.h"
 #include "skin/picture.h"
 #include "skin/skin_canvas.h"
+#include "test_support/temp_dir.h"
+#include "xvfb_session.h"
 
 namespace {
 
@@ -31,9 +30,8 @@ private:
 };
 
 TEST(EditorEndToEnd, AJacketPickedWithTheKeyboardIsSavedAsTheCoreComposesIt) {
-    const fs::path work = fs::temp_directory_path() /
-                          ("corvatex-e2e-" + std::to_string(::getpid()));
-    fs::remove_all(work);
+    cvx::test::TempDir root;
+    const fs::path work = root / "work";
     fs::create_directories(work);
     fs::copy(CVX_SAMPLE_CATALOGUE, work, fs::copy_options::recursive);
     const fs::path out = work / "saved skin.bmp";
@@ -58,10 +56,9 @@ TEST(EditorEndToEnd, AJacketPickedWithTheKeyboardIsSavedAsTheCoreComposesIt) {
         }
     }
 
-    const std::string command = "xvfb-run -a -s '-screen 0 1024x768x24' bash '" CVX_E2E_DRIVER
-                                "' '" CVX_CORVATEX "' '" + work.string() + "' " + key + " '" +
-                                out.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const cvx::test::RunResult run = cvx::test::run_under_xvfb(
+        {"bash", CVX_E2E_DRIVER, CVX_CORVATEX, work.string(), key, out.string()}, root / "home", root / "log");
+    ASSERT_EQ(run.exit_code, 0) << cvx::test::read_file(root / "log");
 
     const cvx::PictureResult saved = cvx::load_picture(out.string());
     ASSERT_TRUE(saved.ok()) << saved.reason;
@@ -75,7 +72,6 @@ TEST(EditorEndToEnd, AJacketPickedWithTheKeyboardIsSavedAsTheCoreComposesIt) {
     }
     EXPECT_EQ(saved.image, expected.image()) << "picked " << picked;
     EXPECT_NE(saved.image, cvx::SkinCanvas().image()) << "the pick changed the skin";
-    fs::remove_all(work);
 }
 
 }  // namespace

@@ -5,12 +5,10 @@
 // splash picture.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -18,6 +16,8 @@
 
 #include "skin/picture.h"
 #include "skin/skin_canvas.h"
+#include "test_support/temp_dir.h"
+#include "xvfb_session.h"
 
 namespace {
 
@@ -28,47 +28,38 @@ enum class WindowManager { None, Openbox };
 std::string label(WindowManager m) { return m == WindowManager::None ? "bare" : "openbox"; }
 void PrintTo(WindowManager m, std::ostream* os) { *os << label(m); }
 
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // One run of real_window.sh: its exit status and the folder it recorded into.
 struct ScenarioRun {
     int status = -1;
     fs::path out;
-    std::string log() const { return read_text(out / "log"); }
+    std::string log() const { return cvx::test::read_file(out / "log"); }
 };
 
 class RealWindows : public ::testing::TestWithParam<WindowManager> {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("corvatex-real-" + std::to_string(::getpid()) + "-" + label(GetParam()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "work");
-        fs::copy(CVX_SAMPLE_CATALOGUE, root_ / "work", fs::copy_options::recursive);
+        fs::create_directories(work());
+        fs::copy(CVX_SAMPLE_CATALOGUE, work(), fs::copy_options::recursive);
         // A skin in the working folder for the open dialog to offer.
-        ASSERT_TRUE(cvx::save_bmp(cvx::SkinCanvas().image(), (root_ / "work" / "bg24.bmp").string()).ok());
+        ASSERT_TRUE(cvx::save_bmp(cvx::SkinCanvas().image(), (work() / "bg24.bmp").string()).ok());
     }
-    void TearDown() override { fs::remove_all(root_); }
+
+    fs::path work() const { return root_ / "work"; }
+    fs::path home() const { return root_ / "home"; }
 
     ScenarioRun run(const std::string& scenario) {
         ScenarioRun r;
         r.out = root_ / scenario;
         fs::create_directories(r.out);
-        const std::string command =
-            std::string("WINDOW_MANAGER=") + (GetParam() == WindowManager::Openbox ? "openbox" : "") +
-            " xvfb-run -a -s '-screen 0 1024x768x24' bash '" CVX_REAL_WINDOW_DRIVER "' " + scenario +
-            " '" CVX_CORVATEX "' '" + (root_ / "work").string() + "' '" + r.out.string() + "' >'" +
-            (r.out / "log").string() + "' 2>&1";
-        r.status = std::system(command.c_str());
+        r.status = cvx::test::run_under_xvfb(
+                       {"bash", CVX_REAL_WINDOW_DRIVER, scenario, CVX_CORVATEX, work().string(), r.out.string()},
+                       home(), r.out / "log",
+                       {{"WINDOW_MANAGER", GetParam() == WindowManager::Openbox ? "openbox" : ""}})
+                       .exit_code;
         return r;
     }
 
-    fs::path root_;
+    cvx::test::TempDir root_;
 };
 
 // The Motif frame hints of a window as xprop prints them, and the frame extents
@@ -90,7 +81,7 @@ std::vector<unsigned long> numbers_after(const std::string& text, const std::str
 }
 
 Frame read_frame(const fs::path& file) {
-    const std::string text = read_text(file);
+    const std::string text = cvx::test::read_file(file);
     return {numbers_after(text, "_MOTIF_WM_HINTS"), numbers_after(text, "_NET_FRAME_EXTENTS")};
 }
 
@@ -181,7 +172,7 @@ TEST_P(RealWindows, WhatTheSplashAboutAndBlockedMainWindowShow) {
     {
         SCOPED_TRACE("while the about window is open, the main window is drawn as before");
         Rect about{};
-        std::istringstream(read_text(r.out / "about.geometry")) >> about.x >> about.y >> about.w >> about.h;
+        std::istringstream(cvx::test::read_file(r.out / "about.geometry")) >> about.x >> about.y >> about.w >> about.h;
         EXPECT_GE(about.w, 299);
         EXPECT_EQ(differing_pixels(before, during, {about, face_list}), 0);
         EXPECT_GT(differing_pixels(before, during, {}), 0) << "the about window shows over it";

@@ -203,6 +203,9 @@ TEST(Check, ACleanCatalogueHasNoFinding) {
     EXPECT_EQ(json.out, "[]\n");
 }
 
+// Among what this holds the starter catalogue to: every accessory keeps the alpha
+// convention (its alpha picture black or white, and the accessory white wherever
+// its alpha picture is white, or it would tint the part below).
 TEST(Check, TheStarterCatalogueHasNothingButNotes) {
     TempDir dir;
     copy_starter_catalogue(dir / "catalogue");

@@ -472,42 +472,5 @@ TEST(SampleCatalogue, ListsPicturesAndTheDefaultSkin) {
     }
 }
 
-// Every starter accessory keeps the catalogue's convention: its alpha picture is
-// black where the accessory covers the part and white where the part shows
-// through, and wherever the alpha picture is white the accessory is white too
-// (SRCAND with white changes nothing; any other colour would tint the part).
-TEST(SampleCatalogue, EveryAccessoryIsWhiteWhereItsAlphaPictureIsWhite) {
-    TempFolder dir;
-    std::filesystem::copy(CVX_SAMPLE_CATALOGUE, dir.path(), std::filesystem::copy_options::recursive);
-    MemoryPartLists lists;
-    ASSERT_TRUE(fill_lists(lists).ok());
-    constexpr QRgb kWhite = 0xffffffu, kBlack = 0x000000u;
-    int accessories = 0;
-    for (PartCategory c : {PartCategory::FaceAc, PartCategory::JacketAc}) {
-        for (const std::string& name : lists.entries(c)) {
-            if (name == kNothingText) continue;
-            SCOPED_TRACE(part_picture_path(c, name));
-            const PictureResult part = load_picture(resolve_path(part_picture_path(c, name)).string());
-            const PictureResult alpha = load_picture(resolve_path(alpha_picture_path(c, name)).string());
-            ASSERT_TRUE(part.ok() && alpha.ok()) << part.reason << alpha.reason;
-            ASSERT_EQ(part.image.size(), alpha.image.size());
-            int covered = 0, tinting = 0, grey = 0;
-            for (int y = 0; y < alpha.image.height(); ++y) {
-                for (int x = 0; x < alpha.image.width(); ++x) {
-                    const QRgb a = alpha.image.pixel(x, y) & 0xffffffu;
-                    if (a == kBlack) ++covered;
-                    else if (a != kWhite) ++grey;
-                    else if ((part.image.pixel(x, y) & 0xffffffu) != kWhite) ++tinting;
-                }
-            }
-            EXPECT_GT(covered, 0) << "the accessory covers something";
-            EXPECT_EQ(grey, 0) << "alpha pixels neither black nor white";
-            EXPECT_EQ(tinting, 0) << "pixels that tint the part under the accessory";
-            ++accessories;
-        }
-    }
-    EXPECT_GE(accessories, 8);
-}
-
 }  // namespace
 }  // namespace cvx

@@ -70,6 +70,20 @@ private:
 // created.
 [[nodiscard]] Error create_for_writing(const std::string& path, File& file);
 
+// Copies bytes `offset` to `offset + count` of the regular file `from` to the
+// current position of `to` inside the kernel, without passing them through this
+// program (copy_file_range on Linux), and moves `to` on by as many. `copied` says
+// how many: all `count`, or fewer when a failure stopped the copy or `from` was
+// cut short while it ran (what was copied stays). A `from` that does not hold the
+// whole range when the copy starts copies nothing and succeeds with `copied` 0, as
+// a read at its end delivers nothing. Where the system cannot copy between the
+// two files so (other file systems, a source that is not a regular file, no such
+// call, and always on Windows) the error is one for which cannot_copy_in_kernel()
+// holds: copy the rest another way.
+[[nodiscard]] Error copy_in_kernel(File& from, std::int64_t offset, std::size_t count, File& to,
+                                   std::size_t& copied);
+bool cannot_copy_in_kernel(Error error);
+
 // Removes a file, ignoring any failure (for cleaning up after one).
 void remove_quietly(const std::string& path) noexcept;
 

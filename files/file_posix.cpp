@@ -163,6 +163,35 @@ Error File::close() {
     return 0;
 }
 
+Error copy_in_kernel(File& from, std::int64_t offset, std::size_t count, File& to, std::size_t& copied) {
+    copied = 0;
+#ifdef __linux__
+    struct stat st {};
+    if (::fstat(fd_of(from), &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode) || offset < 0) return EINVAL;
+    if (st.st_size < offset || static_cast<std::uint64_t>(st.st_size - offset) < count) return 0;
+    loff_t at = static_cast<loff_t>(offset);
+    while (copied < count) {
+        const ssize_t n =
+            ::copy_file_range(fd_of(from), &at, fd_of(to), nullptr, std::min(count - copied, kMaxChunk), 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) break;  // `from` was cut short meanwhile
+        copied += static_cast<std::size_t>(n);
+    }
+    return 0;
+#else
+    (void)from, (void)offset, (void)count, (void)to;
+    return ENOSYS;
+#endif
+}
+
+bool cannot_copy_in_kernel(Error error) {
+    return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL;
+}
+
 void remove_quietly(const std::string& path) noexcept {
     if (!path.empty()) ::unlink(path.c_str());
 }

@@ -112,6 +112,14 @@ Error File::close() {
     return 0;
 }
 
+// Windows keeps the copy through the program's own buffer.
+Error copy_in_kernel(File&, std::int64_t, std::size_t, File&, std::size_t& copied) {
+    copied = 0;
+    return ERROR_NOT_SUPPORTED;
+}
+
+bool cannot_copy_in_kernel(Error error) { return error == ERROR_NOT_SUPPORTED; }
+
 void remove_quietly(const std::string& path) noexcept {
     std::wstring wide;
     if (!path.empty() && detail::wide_path(path, wide) == 0) DeleteFileW(wide.c_str());

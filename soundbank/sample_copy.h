@@ -16,9 +16,11 @@ namespace cvx {
 using SampleBufferSource = std::unique_ptr<unsigned char[]> (*)(std::size_t size, const Where& where);
 
 // Copies the `size` bytes from byte `offset` of `from` to the current position of
-// `to`, in one piece: one buffer of exactly `size` bytes is obtained ("Out of
-// memory" when it cannot be), filled by one read (error 100 when `from` does not
-// hold the whole range, a negative offset included) and emptied by one write.
+// `to`, as one piece: first one buffer of exactly `size` bytes is obtained ("Out of
+// memory" when it cannot be); a range that `from` does not hold (a negative offset
+// included) then fails with error 100 before anything is written; the bytes go
+// inside the kernel where it can copy between the two files, and otherwise
+// through the buffer in one read and one write.
 void copy_sample(File& from, std::int64_t offset, std::size_t size, File& to,
                  SampleBufferSource obtain_buffer = allocate_sample);
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,8 +14,10 @@
 
 namespace cvx::test {
 
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "cvx-test-XXXXXX").string();
+TempDir::TempDir() : TempDir(fs::temp_directory_path()) {}
+
+TempDir::TempDir(const fs::path& parent) {
+    std::string pattern = (parent / "cvx-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
 }
@@ -27,6 +30,15 @@ TempDir::~TempDir() {
         if (!it->is_symlink()) set_immutable(it->path(), false);
     }
     fs::remove_all(path_, ec);
+}
+
+std::optional<fs::path> other_file_system_folder() {
+    const fs::path shm = "/dev/shm";
+    struct stat temporary {}, other {};
+    if (::stat(fs::temp_directory_path().c_str(), &temporary) != 0 || ::stat(shm.c_str(), &other) != 0 ||
+        !S_ISDIR(other.st_mode) || other.st_dev == temporary.st_dev || ::access(shm.c_str(), W_OK) != 0)
+        return std::nullopt;
+    return shm;
 }
 
 std::string read_file(const fs::path& path) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -15,6 +16,8 @@ namespace fs = std::filesystem;
 class TempDir {
 public:
     TempDir();
+    // The same under `parent` (for instance a folder on another file system).
+    explicit TempDir(const fs::path& parent);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -25,6 +28,10 @@ public:
 private:
     fs::path path_;
 };
+
+// A folder for temporary files on another file system than the system's
+// temporary folder (the tmpfs /dev/shm), or nothing where there is none.
+std::optional<fs::path> other_file_system_folder();
 
 std::string read_file(const fs::path& path);
 // Writes `bytes` as the whole file, making missing folders.

@@ -42,9 +42,16 @@ void dump_bank() {
         std::uint32_t counter = 0;
         while (const auto record = read_next_record(sdt)) {
             const std::string wav_name = make_wav_name(counter);
-            File wav = create_for_writing(wav_name);
-            write_record_wav(*record, raw, wav);
-            close_file(wav);
+            OverwrittenFile wav = open_for_overwrite(wav_name);
+            try {
+                write_record_wav(*record, raw, wav.file);
+            } catch (...) {
+                // Old bytes behind the failure would pass for part of this sample.
+                (void)cut_at_position(wav.file, wav.previous_size);
+                throw;
+            }
+            end_at_position(wav);
+            close_file(wav.file);
             listing.write(format_listing_entry(wav_name, record->unknown1, record->unknown2));
             ++counter;
         }

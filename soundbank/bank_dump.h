@@ -22,7 +22,9 @@ void write_record_wav(const SdtRecord& record, File& raw, File& wav,
 
 // The main sequence: opens sfx.SDT and sfx.RAW for reading only (a bank on a
 // read-only medium extracts as well), creates sfx.INF, then for each record writes
-// its WAV file (sfx00000.wav, ...) and appends its line to the listing. Throws the
+// its WAV file (sfx00000.wav, ...; an existing one written over in place and cut
+// to its new length, see open_for_overwrite) and appends its line to the listing.
+// A failed record's WAV file holds what was written of it and nothing more. Throws the
 // ToolFailure of the first operation that fails; the listing then holds the line
 // of every record completed before it.
 void dump_bank();

@@ -32,6 +32,27 @@ File open_for_reading(const std::string& path, const Where& where = Where::curre
 // Creates a file for writing, or empties an existing one (a read-only one fails).
 File create_for_writing(const std::string& path, const Where& where = Where::current());
 
+// A file opened to be written over in place: `previous_size` is the length it had
+// (0 for a new file).
+struct OverwrittenFile {
+    File file;
+    std::int64_t previous_size = 0;
+};
+
+// Opens `name` for writing with one call, creating it when it is new. An existing
+// file is not emptied first: it is written over from its start, and
+// end_at_position() cuts what is left of its old bytes (on ext4 emptying a file
+// makes its close push the new data to the disk at once). A read-only file or a
+// folder is refused. A symbolic link is never written through to a file: it is
+// replaced by a new file of its own (the file it leads to, in this folder or any
+// other, is left alone); only a link to a device such as /dev/null is written
+// through. On Windows the file is emptied as it opens.
+OverwrittenFile open_for_overwrite(const std::string& name, const Where& where = Where::current());
+
+// Ends the file at the current position when it was longer before, so that it
+// holds exactly what was written since it was opened.
+void end_at_position(OverwrittenFile& file, const Where& where = Where::current());
+
 // Opens `file` to rewrite `target` safely (files/save_file.h): a target that may
 // not be written fails here, before anything is written.
 void open_for_rewrite(files::SaveFile& file, const std::string& target, const Where& where = Where::current());
@@ -61,6 +82,11 @@ void close_file(File& file, const Where& where = Where::current());
 // A buffer of exactly `size` bytes, uninitialised, or the "Out of memory" failure.
 std::unique_ptr<unsigned char[]> allocate_sample(std::size_t size,
                                                  const Where& where = Where::current());
+
+// The platform steps of open_for_overwrite and end_at_position, returning the
+// operating system's error number.
+files::Error open_overwriting(const std::string& name, File& file, std::int64_t& previous_size);
+files::Error cut_at_position(File& file, std::int64_t previous_size);
 
 // The running executable's file name without its folder.
 std::string executable_name(const char* argv0);

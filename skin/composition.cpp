@@ -69,11 +69,15 @@ Status load_skin(PartLists& lists, SkinCanvas& canvas, const std::string& path,
                  PictureSource& pictures) {
     const SourcedPicture sourced = pictures.file_picture(path);
     if (!sourced.ok()) return Status::failure(path, sourced.picture.reason);
-    canvas.set_whole(sourced.picture.image);
+    load_skin_picture(lists, canvas, sourced.picture.image);
+    return Status::success();
+}
+
+void load_skin_picture(PartLists& lists, SkinCanvas& canvas, const QImage& picture) {
+    canvas.set_whole(picture);
     for (int i = 0; i < kBaseCategoryCount; ++i)
         lists.set_current_text(static_cast<PartCategory>(i), kLoadedSkinText);
     lists.set_accessory_lists_enabled(false);
-    return Status::success();
 }
 
 Status save_skin(const SkinCanvas& canvas, const std::string& path) {

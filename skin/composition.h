@@ -34,6 +34,9 @@ void enable_accessory_lists(PartLists& lists);
 // A picture that cannot be read changes nothing.
 Status load_skin(PartLists& lists, SkinCanvas& canvas, const std::string& path,
                  PictureSource& pictures = file_picture_source());
+// What load_skin does once it has the picture: sets it as the whole canvas, the six
+// base lists show "<loaded skin>" and the accessory lists are disabled.
+void load_skin_picture(PartLists& lists, SkinCanvas& canvas, const QImage& picture);
 
 // Writes the canvas as an uncompressed 24-bit BMP at `path` exactly as given.
 Status save_skin(const SkinCanvas& canvas, const std::string& path);

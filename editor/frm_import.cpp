@@ -1,11 +1,13 @@
 #include "frm_import.h"
 
+#include <QDropEvent>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
 
 #include "combo_part_lists.h"
 #include "dialog_seam.h"
+#include "dropped_file.h"
 #include "editor_resources.h"
 #include "import/part_import.h"
 #include "skin/picture.h"
@@ -41,6 +43,8 @@ frm_import::frm_import(cvx::PartLists& lists)
     for (QLabel* label : {ui_->lbl_descr, ui_->lbl_descr2, ui_->lbl_descr3}) fit_text(label);
 
     ui_->pic_skin->set_picture(cvx::default_skin());
+    ui_->pic_skin->setAcceptDrops(true);
+    ui_->pic_skin->installEventFilter(this);
 
     cd_loadsave_ = cvx::create_skin_file_dialog(this);
 
@@ -83,10 +87,45 @@ void frm_import::load_source_skin() {
     cvx::prepare_skin_file_dialog(*cd_loadsave_, QFileDialog::AcceptOpen, last_file_name_);
     const std::optional<QString> path = cvx::DialogSeam::get_file_name(*cd_loadsave_, last_file_name_);
     if (!path) return;  // a cancel ends the command without a change
-    last_file_name_ = *path;
-    const cvx::PictureResult picture = cvx::load_picture(QFile::encodeName(*path).toStdString());
+    load_source_skin_file(*path);
+}
+
+void frm_import::load_source_skin_file(const QString& path) {
+    last_file_name_ = path;
+    const cvx::PictureResult picture = cvx::load_picture(QFile::encodeName(path).toStdString());
     if (!picture.ok()) return;  // no picture: silently keep the source skin
     ui_->pic_skin->set_picture(picture.image);
+}
+
+bool frm_import::eventFilter(QObject* watched, QEvent* event) {
+    // The skin view takes one dropped local file as the source skin; anything else
+    // is refused there.
+    if (watched != ui_->pic_skin) return cvx::SecondaryWindow::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (cvx::single_local_file(drag->mimeData()))
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const std::optional<QString> path = cvx::single_local_file(drop->mimeData());
+            if (!path) {
+                drop->ignore();
+                return true;
+            }
+            drop->setDropAction(Qt::CopyAction);  // read, never taken from the source
+            drop->accept();
+            load_source_skin_file(*path);
+            return true;
+        }
+        default:
+            return cvx::SecondaryWindow::eventFilter(watched, event);
+    }
 }
 
 void frm_import::import_parts() {

@@ -36,6 +36,10 @@ public:
     // "Load skin": picks a picture file and makes it the source skin. A cancel, or a
     // file that is no picture, ends silently and keeps the source skin.
     void load_source_skin();
+    // Makes the picture file at `path` the source skin, as "Load skin" does with the
+    // file chosen in its dialog; also what a file dropped on the skin view does. A
+    // file that is no picture changes nothing.
+    void load_source_skin_file(const QString& path);
     // "Import selected parts": imports every ticked row with a name, reports it,
     // rebuilds the part lists and closes. A refused name leaves the
     // dialog open as it is, with nothing written.
@@ -49,6 +53,9 @@ public:
     QFileDialog* file_dialog() const { return cd_loadsave_; }
     // The file name chosen last in "Load skin" during this opening (empty at first).
     const QString& last_file_name() const { return last_file_name_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QCheckBox* check_box(cvx::PartCategory row) const;

@@ -1,14 +1,21 @@
 #include "frm_main.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 #include "catalogue/catalogue.h"
 #include "dialog_seam.h"
+#include "dropped_file.h"
 #include "editor_resources.h"
 #include "frm_Splash.h"
 #include "frm_about.h"
@@ -17,6 +24,8 @@
 #include "skin_file_dialog.h"
 #include "ui_frm_main.h"
 #include "window_placement.h"
+
+using cvx::PartCategory;
 
 namespace {
 
@@ -33,7 +42,6 @@ frm_main::frm_main(QWidget* parent)
     setFixedSize(454, 420);
     setWindowIcon(QIcon(QStringLiteral(":/corvatex/corvatex.png")));
 
-    using cvx::PartCategory;
     const std::array<QComboBox*, cvx::kCategoryCount> combos = {
         ui_->com_face,  ui_->com_jacket, ui_->com_pants,   ui_->com_pocket,
         ui_->com_shoes, ui_->com_hands,  ui_->com_face_ac, ui_->com_jacket_ac,
@@ -50,10 +58,22 @@ frm_main::frm_main(QWidget* parent)
         QObject::disconnect(box->lineEdit(), SIGNAL(editingFinished()), box,
                             static_cast<const char*>(nullptr));
         connect(box, &QComboBox::activated, this, [this, i](int) { draw_part(i); });
+        // What a pick changes from, and which keys the list's text editing keeps.
+        for (QObject* part : {static_cast<QObject*>(box), static_cast<QObject*>(box->lineEdit()),
+                              static_cast<QObject*>(box->view()),
+                              static_cast<QObject*>(box->view()->viewport())})
+            part->installEventFilter(this);
+        // A file dropped on a list is dropped on the window, not typed into the list.
+        box->lineEdit()->setAcceptDrops(false);
     }
 
     ui_->pic_full->show_image(&canvas_.image());
-    canvas_.set_on_change([this] { ui_->pic_full->update(); });
+    ui_->pic_full->installEventFilter(this);
+    canvas_.set_on_change([this] {
+        ui_->pic_full->update();
+        if (zoom_) zoom_->canvas_changed();
+    });
+    setAcceptDrops(true);
 
     const QPixmap info(QStringLiteral(":/corvatex/info.gif"));
     ui_->img_about->setPixmap(info);
@@ -71,13 +91,31 @@ frm_main::frm_main(QWidget* parent)
     connect(ui_->but_import, &QPushButton::clicked, this,
             [this] { open_dialog([this] { return new frm_import(lists()); }); });
     blocker_ = new cvx::InputBlocker(this);
+    add_shortcuts();
 
     ui_->com_face->setFocus();
 }
 
 frm_main::~frm_main() {
+    delete zoom_.data();
     delete open_window_.data();
     delete splash_.data();
+}
+
+void frm_main::add_shortcuts() {
+    const auto add = [this](QKeySequence keys, auto slot) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, slot);
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_Z), &frm_main::undo);
+    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &frm_main::redo);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Y), &frm_main::redo);
+    add(QKeySequence(Qt::CTRL | Qt::Key_C), &frm_main::copy_canvas);
+    add(QKeySequence(Qt::CTRL | Qt::Key_V), &frm_main::paste);
+    // The four buttons, as a click on them.
+    add(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { ui_->but_load->click(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { ui_->but_save->click(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_R), [this] { ui_->but_random->click(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_I), [this] { ui_->but_import->click(); });
 }
 
 bool frm_main::load() {
@@ -154,11 +192,12 @@ void frm_main::close_dialog(QWidget* window) {
 
 void frm_main::closeEvent(QCloseEvent* event) {
     // While a secondary window is open the main window takes no input, a close
-    // request included; otherwise closing it ends the program.
+    // request included; otherwise closing it ends the program, the zoom window with it.
     if (!takes_input()) {
         event->ignore();
         return;
     }
+    if (zoom_) zoom_->close();
     event->accept();
 }
 
@@ -178,9 +217,23 @@ void frm_main::report(const cvx::Status& status) {
     cvx::DialogSeam::information(this, cvx::ComboPartLists::display_text(status.message()));
 }
 
-void frm_main::draw_part(int index) { report(cvx::draw_part(*lists_, canvas_, index)); }
+void frm_main::run_step(const std::function<void()>& command,
+                        std::optional<cvx::EditorState> before) {
+    if (!before) before = cvx::capture_state(*lists_, canvas_);
+    command();
+    history_.record(std::move(*before), cvx::capture_state(*lists_, canvas_));
+}
 
-void frm_main::generate_random() { report(cvx::random_skin(*lists_, canvas_, random_)); }
+void frm_main::draw_part(int index) {
+    std::optional<cvx::EditorState> before;
+    if (before_pick_ && before_pick_->first == index) before = std::move(before_pick_->second);
+    before_pick_.reset();
+    run_step([&] { report(cvx::draw_part(*lists_, canvas_, index)); }, std::move(before));
+}
+
+void frm_main::generate_random() {
+    run_step([&] { report(cvx::random_skin(*lists_, canvas_, random_)); });
+}
 
 void frm_main::load_skin() {
     cvx::prepare_skin_file_dialog(*cd_loadsave_, QFileDialog::AcceptOpen, last_file_name_);
@@ -192,7 +245,122 @@ void frm_main::load_skin() {
 void frm_main::load_skin_file(const QString& path) {
     last_file_name_ = path;
     // A file that is no picture ends the command silently, changing nothing.
-    (void)cvx::load_skin(*lists_, canvas_, path_bytes(path));
+    run_step([&] { (void)cvx::load_skin(*lists_, canvas_, path_bytes(path)); });
+}
+
+void frm_main::undo() { history_.undo(*lists_, canvas_); }
+
+void frm_main::redo() { history_.redo(*lists_, canvas_); }
+
+void frm_main::copy_canvas() { QApplication::clipboard()->setImage(canvas_.image()); }
+
+void frm_main::paste() {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data || !data->hasImage()) return;
+    const QImage picture = qvariant_cast<QImage>(data->imageData());
+    if (picture.isNull()) return;
+    run_step([&] { cvx::load_skin_picture(*lists_, canvas_, picture); });
+}
+
+frm_zoom* frm_main::open_zoom_window() {
+    if (!zoom_) {
+        zoom_ = new frm_zoom(&canvas_.image());
+        // Beside the main window where the screen has room, else over its right part.
+        const QRect main_frame = frameGeometry();
+        QPoint at(main_frame.right() + 9, main_frame.top());
+        if (const QScreen* screen = this->screen()) {
+            const QRect room = screen->availableGeometry();
+            at.setX(std::max(room.left(), std::min(at.x(), room.right() - zoom_->width())));
+            at.setY(std::max(room.top(), std::min(at.y(), room.bottom() - zoom_->height())));
+        }
+        zoom_->move(at);
+    }
+    zoom_->show();
+    zoom_->raise();
+    zoom_->activateWindow();
+    return zoom_;
+}
+
+void frm_main::dragEnterEvent(QDragEnterEvent* event) {
+    if (cvx::single_local_file(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();  // the pointer shows that nothing can be dropped here
+}
+
+void frm_main::dragMoveEvent(QDragMoveEvent* event) {
+    if (cvx::single_local_file(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void frm_main::dropEvent(QDropEvent* event) {
+    const std::optional<QString> path = cvx::single_local_file(event->mimeData());
+    if (!path) {
+        event->ignore();
+        return;
+    }
+    // The file is read, not taken: the source keeps it whatever action it proposed.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    load_skin_file(*path);
+}
+
+bool frm_main::list_takes_key(QComboBox* box, const QKeyEvent* event) const {
+    const QKeyCombination keys = event->keyCombination();
+    if (keys == QKeyCombination(Qt::ControlModifier, Qt::Key_C))
+        return box->lineEdit()->hasSelectedText();
+    if (keys == QKeyCombination(Qt::ControlModifier, Qt::Key_V)) {
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        return data && data->hasText() && !data->hasImage();
+    }
+    return false;
+}
+
+bool frm_main::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->pic_full) {
+        const bool enter = event->type() == QEvent::KeyPress &&
+                           (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+        if (event->type() == QEvent::MouseButtonDblClick || enter) {
+            open_zoom_window();
+            return true;
+        }
+        return false;
+    }
+    for (PartCategory c : cvx::kAllCategories) {
+        QComboBox* box = lists_->combo(c);
+        if (watched != box && watched != box->lineEdit() && watched != box->view() &&
+            watched != box->view()->viewport())
+            continue;
+        switch (event->type()) {
+            case QEvent::ShortcutOverride: {
+                // The editor's keys win over the list's own text editing, except a
+                // copy of selected text and a paste of text.
+                auto* key = static_cast<QKeyEvent*>(event);
+                const bool editor_key = (key->modifiers() & Qt::ControlModifier) &&
+                                        !(key->modifiers() & Qt::AltModifier) &&
+                                        QList<int>{Qt::Key_Z, Qt::Key_Y, Qt::Key_C, Qt::Key_V,
+                                                   Qt::Key_O, Qt::Key_S, Qt::Key_R, Qt::Key_I}
+                                            .contains(key->key());
+                if (editor_key && !list_takes_key(box, key)) {
+                    event->ignore();
+                    return true;
+                }
+                return false;
+            }
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::Wheel:
+                // Any of these may pick an entry, after which the list shows it.
+                before_pick_.emplace(static_cast<int>(c), cvx::capture_state(*lists_, canvas_));
+                return false;
+            default:
+                return false;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frm_main::save_skin() {

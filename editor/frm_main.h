@@ -8,21 +8,30 @@
 // open_dialog() and hand control back with close_dialog(): while one is open the
 // main window keeps being drawn as it is but takes no mouse or keyboard input.
 // They are top-level windows without a parent and without a taskbar owner.
+//
+// Beyond its controls the window answers keys and the mouse (none of which changes
+// its layout): undo and redo of the commands that changed the skin, the clipboard,
+// a dropped picture file, keys for the four buttons, and the "Skin zoom" window,
+// opened by a double-click on the preview or Enter while the preview has the focus.
 
 #include <QFileDialog>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "catalogue/part_lists.h"
 #include "combo_part_lists.h"
 #include "skin/composition.h"
 #include "skin/skin_canvas.h"
 
+#include "editor_state.h"
 #include "frm_Splash.h"
+#include "frm_zoom.h"
 #include "input_blocker.h"
 #include "secondary_window.h"
+#include "undo_history.h"
 
 namespace Ui {
 class frm_main;
@@ -67,6 +76,11 @@ public:
     // message box that names the file and the reason; the editor goes on. A load
     // ends silently on any failure, and a cancelled dialog ends either command
     // silently.
+    //
+    // A command that changes the canvas, the lists' texts or the accessory lists'
+    // enabled state becomes one step of the undo history (a pick with its cascade,
+    // "Generate random", "Load skin", a dropped file, a pasted picture); a new step
+    // drops the steps that could be redone.
     void draw_part(int index);
     void load_skin();
     void save_skin();
@@ -74,6 +88,24 @@ public:
     // command line: the dialog then offers that name next time.
     void load_skin_file(const QString& path);
     void generate_random();
+    // Loads the picture file at `path` as "Load skin" does with the file chosen in
+    // its dialog (the dialog then offers that name). A file that is no picture
+    // changes nothing.
+    void load_skin_file(const QString& path);
+
+    // Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y: the state before the last step, or after
+    // the step undone last. Without such a step nothing happens.
+    void undo();
+    void redo();
+    // Ctrl+C: the 256 x 256 canvas onto the clipboard as an image.
+    void copy_canvas();
+    // Ctrl+V: an image on the clipboard is loaded as "Load skin" loads a file (its
+    // top-left 256 x 256 pixels); without an image nothing happens.
+    void paste();
+    // Opens the "Skin zoom" window, or brings the open one to the front.
+    frm_zoom* open_zoom_window();
+    frm_zoom* zoom_window() const { return zoom_; }
+    const cvx::UndoHistory& history() const { return history_; }
 
     cvx::ComboPartLists& lists() { return *lists_; }
     const cvx::ComboPartLists& lists() const { return *lists_; }
@@ -87,9 +119,21 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void report(const cvx::Status& status);
+    // Runs `command` as one step of the undo history, from the state `before` (the
+    // state now when not given).
+    void run_step(const std::function<void()>& command,
+                  std::optional<cvx::EditorState> before = std::nullopt);
+    void add_shortcuts();
+    // Whether a list's own text editing takes key `event` (a ShortcutOverride)
+    // instead of the editor's key of the same combination.
+    bool list_takes_key(QComboBox* box, const QKeyEvent* event) const;
 
     std::unique_ptr<Ui::frm_main> ui_;
     std::unique_ptr<cvx::ComboPartLists> lists_;
@@ -101,4 +145,10 @@ private:
     QPointer<frm_Splash> splash_;
     QPointer<cvx::SecondaryWindow> open_window_;
     cvx::InputBlocker* blocker_ = nullptr;
+    cvx::UndoHistory history_;
+    // The state just before the latest key, click or wheel turn on a list, and
+    // which list: what a pick changes from (the list shows the picked entry by the
+    // time it reports the pick).
+    std::optional<std::pair<int, cvx::EditorState>> before_pick_;
+    QPointer<frm_zoom> zoom_;
 };

@@ -1,6 +1,7 @@
 #include "input_blocker.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -76,6 +77,13 @@ bool InputBlocker::belongs_to_window(QObject* receiver) const {
 
 bool InputBlocker::eventFilter(QObject* receiver, QEvent* event) {
     if (!window_ || !is_input(event->type()) || !belongs_to_window(receiver)) return false;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        // Refused, so the pointer says so and the source keeps what it dragged.
+        static_cast<QDropEvent*>(event)->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return true;
+    }
     event->accept();  // taken: nothing passes it on to a parent
     return true;
 }

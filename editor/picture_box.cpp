@@ -31,6 +31,9 @@ const QImage& PictureBox::picture() const {
 void PictureBox::paintEvent(QPaintEvent* event) {
     if (shown_ && !shown_->isNull()) {
         QPainter painter(this);
+        // With a device pixel ratio above 1 every picture pixel becomes a block of
+        // identical screen pixels: never smoothed.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         const QRect client = contentsRect();
         painter.setClipRect(client);
         painter.drawImage(client.topLeft(), *shown_);

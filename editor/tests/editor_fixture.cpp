@@ -3,7 +3,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDragEnterEvent>
 #include <QFile>
+#include <QMimeData>
+#include <QWindow>
 #include <QTest>
 
 #include "catalogue/catalogue.h"
@@ -115,6 +118,47 @@ QImage EditorTest::preview_pixels() const {
     auto* box = main_->findChild<QWidget*>(QStringLiteral("pic_full"));
     const QImage shot = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
     return shot.copy(1, 1, cvx::SkinCanvas::kSize, cvx::SkinCanvas::kSize);
+}
+
+QImage EditorTest::write_picture(const QString& name, int seed, QSize size, const char* format) {
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 7 + seed * 31) & 255, (y * 5 + seed * 17) & 255,
+                                        (x ^ y ^ seed) & 255));
+    EXPECT_TRUE(picture.save(path(name), format)) << name.toStdString();
+    return picture;
+}
+
+void EditorTest::press(int key, Qt::KeyboardModifiers modifiers) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the keyboard focus";
+    QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
+    QApplication::processEvents();
+}
+
+Qt::DropAction drop_urls(QWidget* window, QPoint pos, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QWindow* handle = window->windowHandle();
+    QDragEnterEvent enter(pos, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &enter);
+    if (!enter.isAccepted() || enter.dropAction() == Qt::IgnoreAction) {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(handle, &leave);
+        return Qt::IgnoreAction;
+    }
+    QDragMoveEvent move(pos, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &move);
+    if (!move.isAccepted()) {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(handle, &leave);
+        return Qt::IgnoreAction;
+    }
+    QDropEvent drop(QPointF(pos), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &drop);
+    QApplication::processEvents();
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
 
 void pick_with_mouse(QComboBox* box, int index) {

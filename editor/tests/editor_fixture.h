@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,11 +55,22 @@ protected:
                              const QImage* start = nullptr) const;
     // What the preview shows inside its border.
     QImage preview_pixels() const;
+    // Writes a picture of `size` with a different colour in every pixel (seeded by
+    // `seed`) as file `name` of the working folder, in `format`; gives its pixels.
+    QImage write_picture(const QString& name, int seed, QSize size = {256, 256},
+                         const char* format = "BMP");
+    // A key with modifiers, as typed on the keyboard into the widget with the focus.
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
     QTemporaryDir dir_;
     QString old_cwd_;
     std::unique_ptr<frm_main> main_;
 };
+
+// Drags `urls` onto window `window` at `pos` (window coordinates) and drops them
+// there, as the window system delivers a drag and drop; gives the action the
+// window answered the drop with (Qt::IgnoreAction when it refused the drag).
+Qt::DropAction drop_urls(QWidget* window, QPoint pos, const QList<QUrl>& urls);
 
 // Picks entry `index` of a combo box through its drop-down list with the mouse.
 void pick_with_mouse(QComboBox* box, int index);

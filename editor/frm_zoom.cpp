@@ -1,0 +1,138 @@
+#include "frm_zoom.h"
+
+#include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "skin_pixel_info.h"
+#include "zoom_view.h"
+
+namespace {
+
+// The editor's settings file: ~/.config/corvatex/corvatex.conf on Linux.
+QSettings editor_settings() { return QSettings(QStringLiteral("corvatex"), QStringLiteral("corvatex")); }
+
+constexpr const char* kFactorKey = "zoom/factor";
+constexpr const char* kOutlinesKey = "zoom/outlines";
+
+}  // namespace
+
+frm_zoom::frm_zoom(const QImage* canvas, QWidget* parent)
+    : QWidget(parent, Qt::Window), canvas_(canvas) {
+    setObjectName(QStringLiteral("frm_zoom"));
+    setWindowTitle(QStringLiteral("Skin zoom"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    view_ = new cvx::ZoomView(canvas_);
+    scroll_ = new QScrollArea;
+    scroll_->setWidget(view_);
+    scroll_->setAlignment(Qt::AlignCenter);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->viewport()->installEventFilter(this);
+    status_ = new QStatusBar;
+    status_->setSizeGripEnabled(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(scroll_, 1);
+    layout->addWidget(status_);
+
+    connect(view_, &cvx::ZoomView::pointer_moved, this, &frm_zoom::describe);
+    connect(view_, &cvx::ZoomView::pointer_left, status_, &QStatusBar::clearMessage);
+
+    const QSettings settings = editor_settings();
+    view_->set_factor(settings.value(kFactorKey, 2).toInt());
+    view_->set_outlines(settings.value(kOutlinesKey, false).toBool());
+    setMinimumSize(160, 120);
+    resize_to_fit();
+    scroll_->setFocus();
+}
+
+void frm_zoom::resize_to_fit() {
+    const int frame = 2 * scroll_->frameWidth();
+    QSize wanted(view_->width() + frame, view_->height() + frame + status_->sizeHint().height());
+    if (const QScreen* screen = this->screen())
+        wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(wanted);
+}
+
+void frm_zoom::canvas_changed() {
+    view_->update();
+    if (const std::optional<QPoint> pixel = view_->pixel_under_pointer()) describe(*pixel);
+}
+
+void frm_zoom::describe(QPoint pixel) {
+    status_->showMessage(cvx::pixel_description(*canvas_, pixel.x(), pixel.y()));
+}
+
+int frm_zoom::factor() const { return view_->factor(); }
+
+bool frm_zoom::outlines() const { return view_->outlines(); }
+
+void frm_zoom::set_factor(int factor) {
+    const int old_factor = view_->factor();
+    const int new_factor = std::clamp(factor, cvx::ZoomView::kMinFactor, cvx::ZoomView::kMaxFactor);
+    if (new_factor != old_factor) {
+        // The canvas point that stays put: the one under the pointer, else the one in
+        // the middle of the visible part.
+        QWidget* viewport = scroll_->viewport();
+        QPoint anchor = viewport->mapFromGlobal(QCursor::pos());
+        if (!viewport->rect().contains(anchor)) anchor = viewport->rect().center();
+        const QPointF canvas_point = QPointF(view_->mapFrom(viewport, anchor)) / old_factor;
+        view_->set_factor(new_factor);
+        const QPointF scaled = canvas_point * new_factor;
+        scroll_->horizontalScrollBar()->setValue(static_cast<int>(scaled.x()) - anchor.x());
+        scroll_->verticalScrollBar()->setValue(static_cast<int>(scaled.y()) - anchor.y());
+        if (const std::optional<QPoint> pixel = view_->pixel_under_pointer()) describe(*pixel);
+    }
+    editor_settings().setValue(kFactorKey, new_factor);
+}
+
+void frm_zoom::set_outlines(bool shown) {
+    view_->set_outlines(shown);
+    editor_settings().setValue(kOutlinesKey, shown);
+}
+
+void frm_zoom::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (mods == Qt::NoModifier) {
+        switch (event->key()) {
+            case Qt::Key_Plus:
+            case Qt::Key_Equal:  // + without Shift on many keyboards
+                set_factor(factor() + 1);
+                return;
+            case Qt::Key_Minus:
+                set_factor(factor() - 1);
+                return;
+            case Qt::Key_G:
+                set_outlines(!outlines());
+                return;
+            default:
+                break;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool frm_zoom::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl + wheel over the picture (or the space around it) zooms; the wheel alone
+    // scrolls as usual.
+    if (watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            // One step per notch; a touchpad's small deltas add up to notches.
+            wheel_delta_ += wheel->angleDelta().y();
+            const int steps = wheel_delta_ / QWheelEvent::DefaultDeltasPerStep;
+            wheel_delta_ -= steps * QWheelEvent::DefaultDeltasPerStep;
+            if (steps != 0) set_factor(factor() + steps);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,36 @@
+#include "skin_pixel_info.h"
+
+#include <QStringList>
+
+#include "catalogue/catalogue.h"
+#include "skin/part_region.h"
+
+namespace cvx {
+
+std::vector<PartCategory> regions_at(int x, int y) {
+    std::vector<PartCategory> found;
+    for (int i = 0; i < kBaseCategoryCount; ++i) {
+        const PartRegion& r = kPartRegions[static_cast<std::size_t>(i)];
+        if (x >= r.paint_x && x < r.paint_x + r.part_width && y >= r.paint_y &&
+            y < r.paint_y + r.part_height)
+            found.push_back(r.category);
+    }
+    return found;
+}
+
+QString pixel_description(const QImage& canvas, int x, int y) {
+    QStringList names;
+    for (PartCategory c : regions_at(x, y)) names << QString::fromLatin1(category_info(c).folder);
+    const QRgb colour = canvas.pixel(x, y);
+    const QString hex = QStringLiteral("#%1%2%3")
+                            .arg(qRed(colour), 2, 16, QLatin1Char('0'))
+                            .arg(qGreen(colour), 2, 16, QLatin1Char('0'))
+                            .arg(qBlue(colour), 2, 16, QLatin1Char('0'))
+                            .toUpper();
+    return QStringLiteral("x %1, y %2 \u2014 %3 \u2014 %4")
+        .arg(x)
+        .arg(y)
+        .arg(hex, names.isEmpty() ? QStringLiteral("no part") : names.join(QStringLiteral(", ")));
+}
+
+}  // namespace cvx

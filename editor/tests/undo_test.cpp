@@ -1,0 +1,262 @@
+// Undo and redo in the main window: sequences of commands (picks by mouse and by
+// arrow keys, "Generate random", "Load skin", a dropped file, a pasted picture, text
+// typed between them), undone and redone with the keys, each state checked against
+// the canvas, the eight texts and the accessory lists' enabled state recorded along
+// the way. And the history itself on plain lists: its bound, and what a new command
+// after an undo drops.
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <set>
+#include <variant>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/memory_part_lists.h"
+#include "editor_fixture.h"
+#include "editor_state.h"
+#include "undo_history.h"
+
+namespace cvx_test {
+namespace {
+
+using cvx::PartCategory;
+
+// One thing the user does.
+struct PickByMouse { PartCategory list; int entry; };
+struct PickByArrow { PartCategory list; Qt::Key key; };
+struct TypeText { PartCategory list; QString text; };  // no step
+struct Random {};
+struct LoadFile { int seed; };
+struct DropFile { int seed; };
+struct PasteImage { int seed; };
+struct PickMissing { PartCategory list; int entry; };  // its picture is gone: reported
+using Action = std::variant<PickByMouse, PickByArrow, TypeText, Random, LoadFile, DropFile,
+                            PasteImage, PickMissing>;
+
+struct Sequence {
+    const char* name;
+    std::vector<Action> actions;
+};
+
+class UndoTest : public EditorTest, public ::testing::WithParamInterface<Sequence> {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        write_catalogue(default_catalogue());
+    }
+    cvx::EditorState state() { return cvx::capture_state(main_->lists(), main_->canvas()); }
+
+    // Runs `action`; true when it is a command (a step), false for typing.
+    bool run(const Action& action) {
+        return std::visit(
+            [this](const auto& a) -> bool {
+                using A = std::decay_t<decltype(a)>;
+                if constexpr (std::is_same_v<A, PickByMouse>) {
+                    pick_with_mouse(combo_of(*main_, a.list), a.entry);
+                } else if constexpr (std::is_same_v<A, PickByArrow>) {
+                    press_arrow(combo_of(*main_, a.list), a.key);
+                } else if constexpr (std::is_same_v<A, TypeText>) {
+                    QComboBox* box = combo_of(*main_, a.list);
+                    box->setFocus();
+                    box->lineEdit()->selectAll();
+                    QTest::keyClicks(box, a.text);
+                    return false;
+                } else if constexpr (std::is_same_v<A, Random>) {
+                    QTest::mouseClick(main_->findChild<QPushButton*>("but_random"), Qt::LeftButton);
+                } else if constexpr (std::is_same_v<A, LoadFile>) {
+                    const QString name = QStringLiteral("load%1.bmp").arg(a.seed);
+                    write_picture(name, a.seed);
+                    cvx::DialogSeam::set_next_file_name(path(name));
+                    QTest::mouseClick(main_->findChild<QPushButton*>("but_load"), Qt::LeftButton);
+                } else if constexpr (std::is_same_v<A, DropFile>) {
+                    const QString name = QStringLiteral("drop%1.bmp").arg(a.seed);
+                    write_picture(name, a.seed);
+                    EXPECT_EQ(drop_urls(main_.get(), {300, 100}, {QUrl::fromLocalFile(path(name))}),
+                              Qt::CopyAction);
+                } else if constexpr (std::is_same_v<A, PasteImage>) {
+                    QApplication::clipboard()->setImage(write_picture("paste.png", a.seed, {300, 280}, "PNG"));
+                    main_->findChild<QWidget*>("pic_full")->setFocus();
+                    press(Qt::Key_V, Qt::ControlModifier);
+                } else if constexpr (std::is_same_v<A, PickMissing>) {
+                    QComboBox* box = combo_of(*main_, a.list);
+                    const QString picture = path(QString::fromLatin1(cvx::category_info(a.list).folder) +
+                                                 "/" + box->itemText(a.entry) + ".gif");
+                    EXPECT_TRUE(QFile::rename(picture, picture + ".away"));
+                    cvx::DialogSeam::set_next_answer(QMessageBox::Ok);
+                    pick_with_mouse(box, a.entry);
+                    EXPECT_EQ(cvx::DialogSeam::messages().size(), 1u);
+                    EXPECT_TRUE(QFile::rename(picture + ".away", picture));
+                }
+                QApplication::processEvents();
+                return true;
+            },
+            action);
+    }
+
+    void expect_state(const cvx::EditorState& expected, const std::string& where) {
+        SCOPED_TRACE(where);
+        const cvx::EditorState now = state();
+        EXPECT_TRUE(now.canvas == expected.canvas) << "canvas";
+        EXPECT_EQ(now.texts, expected.texts);
+        EXPECT_EQ(now.accessory_lists_enabled, expected.accessory_lists_enabled);
+        EXPECT_TRUE(preview_pixels() == expected.canvas) << "preview";
+    }
+};
+
+TEST_P(UndoTest, EachStepUndoesAndRedoesToTheStatesRecordedAlongTheWay) {
+    start();
+    // before[k] and after[k]: the states around the k-th command.
+    std::vector<cvx::EditorState> before, after;
+    for (const Action& action : GetParam().actions) {
+        cvx::EditorState was = state();
+        if (!run(action)) continue;
+        cvx::EditorState is = state();
+        ASSERT_FALSE(is == was) << "command " << before.size() << " changed nothing";
+        before.push_back(std::move(was));
+        after.push_back(std::move(is));
+    }
+    const int n = static_cast<int>(before.size());
+    ASSERT_EQ(static_cast<int>(main_->history().undo_count()), n);
+
+    // Undo with Ctrl+Z from whatever widget has the focus, a list included.
+    for (int k = n - 1; k >= 0; --k) {
+        press(Qt::Key_Z, Qt::ControlModifier);
+        expect_state(before[static_cast<std::size_t>(k)], "undo of command " + std::to_string(k));
+    }
+    press(Qt::Key_Z, Qt::ControlModifier);  // nothing left to undo
+    expect_state(before.front(), "one undo too many");
+
+    // Redo, with both keys in turn.
+    for (int k = 0; k < n; ++k) {
+        if (k % 2 == 0)
+            press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        else
+            press(Qt::Key_Y, Qt::ControlModifier);
+        expect_state(after[static_cast<std::size_t>(k)], "redo of command " + std::to_string(k));
+    }
+    press(Qt::Key_Y, Qt::ControlModifier);  // nothing left to redo
+    expect_state(after.back(), "one redo too many");
+
+    // Undo half way, then a new command: nothing is left to redo, and undo goes back
+    // through the new command to the states before it.
+    const int kept = n / 2;
+    for (int k = n; k > kept; --k) press(Qt::Key_Z, Qt::ControlModifier);
+    const cvx::EditorState before_new = state();
+    run(Random{});
+    const cvx::EditorState after_new = state();
+    press(Qt::Key_Y, Qt::ControlModifier);
+    expect_state(after_new, "redo after a new command");
+    press(Qt::Key_Z, Qt::ControlModifier);
+    expect_state(before_new, "undo of the new command");
+    if (kept > 0) {
+        press(Qt::Key_Z, Qt::ControlModifier);
+        expect_state(before[static_cast<std::size_t>(kept - 1)], "undo before the new command");
+    }
+}
+
+const Sequence kSequences[] = {
+    {"PicksWithTheAccessoryCascade",
+     {PickByMouse{PartCategory::FaceAc, 1}, PickByMouse{PartCategory::Face, 0},
+      PickByArrow{PartCategory::Jacket, Qt::Key_Down}, PickByMouse{PartCategory::JacketAc, 2},
+      PickByArrow{PartCategory::FaceAc, Qt::Key_Up}}},
+    {"TypedTextComesBackWithTheStepAfterIt",
+     {PickByMouse{PartCategory::Pants, 1}, TypeText{PartCategory::Hands, "half typed"},
+      PickByMouse{PartCategory::Face, 2}, TypeText{PartCategory::Pants, "more"},
+      PickByArrow{PartCategory::Shoes, Qt::Key_Down}}},
+    {"LoadsDisableTheAccessoryListsAndPicksEnableThem",
+     {LoadFile{1}, PickByMouse{PartCategory::Face, 1}, PickByMouse{PartCategory::Jacket, 0},
+      PickByMouse{PartCategory::Pants, 0}, PickByMouse{PartCategory::Pocket, 0},
+      PickByMouse{PartCategory::Shoes, 0}, PickByMouse{PartCategory::Hands, 1}}},
+    {"RandomDropAndPaste",
+     {Random{}, DropFile{2}, PickByArrow{PartCategory::Hands, Qt::Key_Down}, PasteImage{3}, Random{},
+      LoadFile{4}}},
+    {"APickThatFailsHalfWayIsAStepToo",
+     {PickByMouse{PartCategory::FaceAc, 2}, PickMissing{PartCategory::Face, 1},
+      PickByMouse{PartCategory::Hands, 1}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sequences, UndoTest, ::testing::ValuesIn(kSequences),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Commands that change nothing are no steps: picking the entry already shown, and
+// a load that cannot read its file.
+TEST_F(EditorTest, ACommandThatChangesNothingIsNoStep) {
+    write_catalogue(default_catalogue());
+    frm_main& w = start();
+    QComboBox* pants = combo("com_pants");
+    pick_with_mouse(pants, pants->findText("dark green"));
+    pick_with_mouse(pants, pants->findText("dark green"));
+    QFile junk(path("junk.bmp"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("no pixels");
+    junk.close();
+    cvx::DialogSeam::set_next_file_name(path("junk.bmp"));
+    QTest::mouseClick(w.findChild<QPushButton*>("but_load"), Qt::LeftButton);
+    EXPECT_EQ(w.history().undo_count(), 1u) << "only the first pick repainted the pants";
+}
+
+// The history on plain lists: one state per step, told apart by the face text and
+// by one canvas pixel.
+class UndoHistoryTest : public ::testing::Test {
+protected:
+    void command(int n) {
+        cvx::EditorState before = cvx::capture_state(lists_, canvas_);
+        lists_.set_current_text(PartCategory::Face, "face " + std::to_string(n));
+        QImage dot(1, 1, QImage::Format_RGB32);
+        dot.fill(qRgb(n & 255, n >> 8, 7));
+        canvas_.paint(dot, n % 256, n / 256);
+        lists_.set_accessory_lists_enabled(n % 2 == 0);
+        history_.record(std::move(before), cvx::capture_state(lists_, canvas_));
+    }
+    cvx::MemoryPartLists lists_;
+    cvx::SkinCanvas canvas_;
+    cvx::UndoHistory history_;
+};
+
+TEST_F(UndoHistoryTest, KeepsTheLastHundredStepsAndForgetsOlderOnes) {
+    std::vector<cvx::EditorState> states{cvx::capture_state(lists_, canvas_)};
+    for (int n = 1; n <= 150; ++n) {
+        command(n);
+        states.push_back(cvx::capture_state(lists_, canvas_));
+    }
+    EXPECT_EQ(history_.step_count(), cvx::UndoHistory::kMaxSteps);
+    int undone = 0;
+    while (history_.undo(lists_, canvas_)) ++undone;
+    EXPECT_EQ(undone, 100);
+    EXPECT_TRUE(cvx::capture_state(lists_, canvas_) == states[50]) << "back to the state after step 50";
+    while (history_.redo(lists_, canvas_)) ++undone;
+    EXPECT_TRUE(cvx::capture_state(lists_, canvas_) == states[150]);
+}
+
+TEST_F(UndoHistoryTest, ANewStepAfterAnUndoDropsTheStepsThatCouldBeRedone) {
+    for (int n = 1; n <= 5; ++n) command(n);
+    ASSERT_TRUE(history_.undo(lists_, canvas_));
+    ASSERT_TRUE(history_.undo(lists_, canvas_));
+    EXPECT_TRUE(history_.can_redo());
+    command(99);
+    EXPECT_FALSE(history_.can_redo());
+    EXPECT_FALSE(history_.redo(lists_, canvas_));
+    EXPECT_EQ(history_.step_count(), 4u);
+    EXPECT_EQ(lists_.current_text(PartCategory::Face), "face 99");
+    ASSERT_TRUE(history_.undo(lists_, canvas_));
+    EXPECT_EQ(lists_.current_text(PartCategory::Face), "face 3");
+}
+
+// Consecutive steps share the canvas between one step's result and the next one's
+// start: the full history holds 101 canvases, not 200, also after an undo and a new
+// step.
+TEST_F(UndoHistoryTest, ConsecutiveStepsShareTheirCanvasPixels) {
+    for (int n = 1; n <= 120; ++n) command(n);
+    EXPECT_EQ(history_.canvas_copies(), cvx::UndoHistory::kMaxSteps + 1);
+    for (int n = 0; n < 10; ++n) ASSERT_TRUE(history_.undo(lists_, canvas_));
+    command(500);
+    EXPECT_EQ(history_.step_count(), 91u);
+    EXPECT_EQ(history_.canvas_copies(), 92u);
+}
+
+}  // namespace
+}  // namespace cvx_test

@@ -263,6 +263,8 @@ void frm_main::paste() {
 }
 
 frm_zoom* frm_main::open_zoom_window() {
+    // A window that was closed goes once the event loop gets to it: open a new one.
+    if (zoom_ && !zoom_->isVisible()) zoom_ = nullptr;
     if (!zoom_) {
         zoom_ = new frm_zoom(&canvas_.image());
         // Beside the main window where the screen has room, else over its right part.

@@ -1,0 +1,248 @@
+// The "Skin zoom" window: how it opens (double-click on the preview, Enter with the
+// preview focused), one at a time, beside a main window that stays usable; the
+// canvas in whole-factor blocks that follow every change; zooming from 1x to 8x;
+// the part-region outlines; the status line; the remembered settings.
+#include <QApplication>
+#include <QScrollArea>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "editor_fixture.h"
+#include "frm_zoom.h"
+#include "skin_pixel_info.h"
+#include "zoom_view.h"
+
+namespace cvx_test {
+namespace {
+
+using cvx::PartCategory;
+
+class ZoomTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        QSettings(QStringLiteral("corvatex"), QStringLiteral("corvatex")).clear();
+        write_catalogue(default_catalogue());
+    }
+    QWidget* preview() const { return main_->findChild<QWidget*>("pic_full"); }
+    frm_zoom* open_by_double_click() {
+        QTest::mouseDClick(preview(), Qt::LeftButton, {}, {50, 50});
+        QApplication::processEvents();
+        frm_zoom* zoom = main_->zoom_window();
+        if (zoom) EXPECT_TRUE(QTest::qWaitForWindowExposed(zoom));
+        return zoom;
+    }
+    static std::vector<frm_zoom*> zoom_windows() {
+        std::vector<frm_zoom*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* zoom = qobject_cast<frm_zoom*>(w); zoom && zoom->isVisible()) found.push_back(zoom);
+        return found;
+    }
+    // The view as drawn, against the canvas enlarged by `factor` pixel by pixel.
+    static void expect_blocks(const frm_zoom& zoom, const QImage& canvas, int factor) {
+        const QImage shown = zoom.view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), QSize(256 * factor, 256 * factor));
+        EXPECT_TRUE(shown == canvas.scaled(256 * factor, 256 * factor, Qt::IgnoreAspectRatio,
+                                           Qt::FastTransformation))
+            << "factor " << factor;
+    }
+};
+
+TEST_F(ZoomTest, ADoubleClickOrEnterOpensOneResizableWindowBesideAUsableMainWindow) {
+    frm_main& w = start();
+    EXPECT_EQ(w.zoom_window(), nullptr);
+    frm_zoom* zoom = open_by_double_click();
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->windowTitle(), "Skin zoom");
+    EXPECT_NE(zoom->minimumSize(), zoom->maximumSize()) << "resizable";
+    EXPECT_EQ(zoom->factor(), 2);
+    EXPECT_FALSE(zoom->outlines());
+
+    // Again, and by Enter on the focused preview: the same window, still one.
+    QTest::mouseDClick(preview(), Qt::LeftButton, {}, {80, 80});
+    w.activateWindow();
+    preview()->setFocus();
+    QTest::keyClick(preview(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(w.zoom_window(), zoom);
+    EXPECT_EQ(zoom_windows().size(), 1u);
+
+    // The main window stays usable: a pick composes, and the zoom window shows it.
+    EXPECT_TRUE(w.takes_input());
+    EXPECT_TRUE(w.isEnabled());
+    pick_with_mouse(combo("com_pants"), 1);
+    EXPECT_EQ(w.history().undo_count(), 1u);
+    expect_blocks(*zoom, w.canvas().image(), 2);
+
+    // Closed, it goes; Enter on the preview opens a new one.
+    zoom->close();
+    QApplication::processEvents();
+    EXPECT_EQ(w.zoom_window(), nullptr);
+    w.activateWindow();
+    preview()->setFocus();
+    QTest::keyClick(preview(), Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_NE(w.zoom_window(), nullptr);
+    EXPECT_EQ(zoom_windows().size(), 1u);
+}
+
+TEST_F(ZoomTest, ItFollowsEveryChangeOfTheCanvas) {
+    frm_main& w = start();
+    frm_zoom* zoom = open_by_double_click();
+    ASSERT_NE(zoom, nullptr);
+    expect_blocks(*zoom, cvx::default_skin(), 2);
+    w.generate_random();
+    expect_blocks(*zoom, w.canvas().image(), 2);
+    const QImage loaded = write_picture("loaded.bmp", 4);
+    w.load_skin_file(path("loaded.bmp"));
+    expect_blocks(*zoom, loaded, 2);
+    w.undo();
+    expect_blocks(*zoom, w.canvas().image(), 2);
+    EXPECT_FALSE(w.canvas().image() == loaded);
+}
+
+TEST_F(ZoomTest, PlusMinusAndCtrlWheelZoomFromOneToEight) {
+    frm_main& w = start();
+    frm_zoom* zoom = open_by_double_click();
+    ASSERT_NE(zoom, nullptr);
+    zoom->activateWindow();
+    QWidget* keys = zoom->scroll_area();
+    keys->setFocus();
+    struct Step {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int factor;
+    };
+    const Step steps[] = {
+        {Qt::Key_Minus, Qt::NoModifier, 1},  {Qt::Key_Minus, Qt::NoModifier, 1},
+        {Qt::Key_Plus, Qt::ShiftModifier, 2}, {Qt::Key_Equal, Qt::NoModifier, 3},
+        {Qt::Key_Plus, Qt::KeypadModifier, 4}, {Qt::Key_Minus, Qt::KeypadModifier, 3},
+    };
+    for (const Step& s : steps) {
+        QTest::keyClick(keys, static_cast<Qt::Key>(s.key), s.modifiers);
+        EXPECT_EQ(zoom->factor(), s.factor);
+        EXPECT_EQ(zoom->view()->size(), QSize(256 * s.factor, 256 * s.factor));
+    }
+    expect_blocks(*zoom, w.canvas().image(), 3);
+
+    QWidget* viewport = zoom->scroll_area()->viewport();
+    const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(20, 20);
+        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    for (int i = 0; i < 10; ++i) wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(zoom->factor(), 8);
+    wheel(-120, Qt::NoModifier);
+    EXPECT_EQ(zoom->factor(), 8) << "the wheel alone scrolls";
+    wheel(-60, Qt::ControlModifier);
+    EXPECT_EQ(zoom->factor(), 8) << "half a notch";
+    wheel(-60, Qt::ControlModifier);
+    EXPECT_EQ(zoom->factor(), 7);
+    for (int i = 0; i < 10; ++i) wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(zoom->factor(), 1);
+    expect_blocks(*zoom, w.canvas().image(), 1);
+}
+
+TEST_F(ZoomTest, GShowsAndHidesThePartRegionOutlines) {
+    start();
+    frm_zoom* zoom = open_by_double_click();
+    ASSERT_NE(zoom, nullptr);
+    zoom->activateWindow();
+    zoom->scroll_area()->setFocus();
+    const QImage plain = zoom->view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QTest::keyClick(zoom->scroll_area(), Qt::Key_G);
+    EXPECT_TRUE(zoom->outlines());
+    const QImage outlined = zoom->view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // On the edges of every region the outline shows; deep inside them, not.
+    struct Probe {
+        int x, y;  // view pixels at factor 2
+        bool on_edge;
+    };
+    const Probe probes[] = {
+        {128 * 2, 100, true},  {255 * 2 + 1, 60, true},  {60, 0, true},        {20, 255 * 2 + 1, true},
+        {160 * 2, 128 * 2, true}, {228 * 2, 215 * 2, true}, {200 * 2, 199 * 2 + 1, true},
+        {60 * 2, 150 * 2, false}, {160 * 2, 190 * 2, false}, {200 * 2, 64 * 2, false},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(plain.pixel(p.x, p.y) != outlined.pixel(p.x, p.y), p.on_edge) << p.x << ", " << p.y;
+    QTest::keyClick(zoom->scroll_area(), Qt::Key_G);
+    EXPECT_FALSE(zoom->outlines());
+    EXPECT_TRUE(zoom->view()->grab().toImage().convertToFormat(QImage::Format_RGB32) == plain);
+}
+
+TEST(SkinPixelInfo, NamesThePixelItsColourAndItsRegions) {
+    QImage canvas(256, 256, QImage::Format_RGB32);
+    canvas.fill(qRgb(0x0a, 0xb0, 0x03));
+    canvas.setPixel(130, 40, qRgb(0xc8, 0xa0, 0x78));
+    struct Case {
+        int x, y;
+        const char* text;
+    };
+    const Case cases[] = {
+        {130, 40, "x 130, y 40 \u2014 #C8A078 \u2014 Face"},
+        {0, 255, "x 0, y 255 \u2014 #0AB003 \u2014 Jacket"},
+        {191, 128, "x 191, y 128 \u2014 #0AB003 \u2014 Pants"},
+        {224, 150, "x 224, y 150 \u2014 #0AB003 \u2014 Shoes, Hands"},
+        {193, 199, "x 193, y 199 \u2014 #0AB003 \u2014 Shoes"},
+        {228, 201, "x 228, y 201 \u2014 #0AB003 \u2014 Pocket"},
+        {228, 200, "x 228, y 200 \u2014 #0AB003 \u2014 no part"},
+        {192, 150, "x 192, y 150 \u2014 #0AB003 \u2014 no part"},
+        {255, 255, "x 255, y 255 \u2014 #0AB003 \u2014 no part"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cvx::pixel_description(canvas, c.x, c.y), QString::fromUtf8(c.text));
+}
+
+TEST_F(ZoomTest, TheStatusLineDescribesThePixelUnderThePointer) {
+    frm_main& w = start();
+    frm_zoom* zoom = open_by_double_click();
+    ASSERT_NE(zoom, nullptr);
+    QWidget* view = zoom->view();
+    QTest::mouseMove(view, QPoint(130 * 2 + 1, 40 * 2 + 1));
+    QApplication::processEvents();
+    EXPECT_EQ(zoom->status_line()->currentMessage(), cvx::pixel_description(w.canvas().image(), 130, 40));
+    EXPECT_TRUE(zoom->status_line()->currentMessage().startsWith("x 130, y 40 \u2014 #"));
+    EXPECT_TRUE(zoom->status_line()->currentMessage().endsWith("\u2014 Face"));
+    QTest::mouseMove(view, QPoint(224 * 2, 150 * 2));
+    QApplication::processEvents();
+    EXPECT_TRUE(zoom->status_line()->currentMessage().endsWith("\u2014 Shoes, Hands"));
+}
+
+TEST_F(ZoomTest, TheFactorAndTheOutlinesAreRememberedForTheNextWindow) {
+    frm_main& w = start();
+    frm_zoom* zoom = open_by_double_click();
+    ASSERT_NE(zoom, nullptr);
+    zoom->set_factor(5);
+    zoom->set_outlines(true);
+    zoom->close();
+    QApplication::processEvents();
+    ASSERT_EQ(w.zoom_window(), nullptr);
+    zoom = open_by_double_click();
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->factor(), 5);
+    EXPECT_TRUE(zoom->outlines());
+    EXPECT_EQ(zoom->view()->size(), QSize(5 * 256, 5 * 256));
+    // A value out of range in the settings file is brought into range.
+    zoom->close();
+    QSettings(QStringLiteral("corvatex"), QStringLiteral("corvatex")).setValue("zoom/factor", 40);
+    zoom = open_by_double_click();  // at once, before the closed one is gone
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_TRUE(zoom->isVisible());
+    EXPECT_EQ(zoom->factor(), 8);
+}
+
+// Closing the main window closes the zoom window with it.
+TEST_F(ZoomTest, ClosingTheMainWindowClosesTheZoomWindow) {
+    frm_main& w = start();
+    QPointer<frm_zoom> zoom = open_by_double_click();
+    ASSERT_TRUE(zoom);
+    w.close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!zoom || !zoom->isVisible());
+}
+
+}  // namespace
+}  // namespace cvx_test

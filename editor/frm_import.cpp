@@ -103,26 +103,13 @@ bool frm_import::eventFilter(QObject* watched, QEvent* event) {
     if (watched != ui_->pic_skin) return cvx::SecondaryWindow::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* drag = static_cast<QDropEvent*>(event);
-            if (cvx::single_local_file(drag->mimeData()))
-                drag->acceptProposedAction();
-            else
-                drag->ignore();
+        case QEvent::DragMove:
+            file_drag_.follow(static_cast<QDropEvent*>(event));
             return true;
-        }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            const std::optional<QString> path = cvx::single_local_file(drop->mimeData());
-            if (!path) {
-                drop->ignore();
-                return true;
-            }
-            drop->setDropAction(Qt::CopyAction);  // read, never taken from the source
-            drop->accept();
-            load_source_skin_file(*path);
+        case QEvent::Drop:
+            if (const std::optional<QString> path = file_drag_.take(static_cast<QDropEvent*>(event)))
+                load_source_skin_file(*path);
             return true;
-        }
         default:
             return cvx::SecondaryWindow::eventFilter(watched, event);
     }

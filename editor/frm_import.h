@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "catalogue/part_lists.h"
+#include "dropped_file.h"
 #include "secondary_window.h"
 
 class QCheckBox;
@@ -65,4 +66,5 @@ private:
     std::unique_ptr<Ui::frm_import> ui_;
     QFileDialog* cd_loadsave_ = nullptr;
     QString last_file_name_;
+    cvx::FileDrag file_drag_;
 };

@@ -283,30 +283,12 @@ frm_zoom* frm_main::open_zoom_window() {
     return zoom_;
 }
 
-void frm_main::dragEnterEvent(QDragEnterEvent* event) {
-    if (cvx::single_local_file(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();  // the pointer shows that nothing can be dropped here
-}
+void frm_main::dragEnterEvent(QDragEnterEvent* event) { file_drag_.follow(event); }
 
-void frm_main::dragMoveEvent(QDragMoveEvent* event) {
-    if (cvx::single_local_file(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
+void frm_main::dragMoveEvent(QDragMoveEvent* event) { file_drag_.follow(event); }
 
 void frm_main::dropEvent(QDropEvent* event) {
-    const std::optional<QString> path = cvx::single_local_file(event->mimeData());
-    if (!path) {
-        event->ignore();
-        return;
-    }
-    // The file is read, not taken: the source keeps it whatever action it proposed.
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    load_skin_file(*path);
+    if (const std::optional<QString> path = file_drag_.take(event)) load_skin_file(*path);
 }
 
 bool frm_main::list_takes_key(QComboBox* box, const QKeyEvent* event) const {

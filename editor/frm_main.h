@@ -26,6 +26,7 @@
 #include "skin/composition.h"
 #include "skin/skin_canvas.h"
 
+#include "dropped_file.h"
 #include "editor_state.h"
 #include "frm_Splash.h"
 #include "frm_zoom.h"
@@ -151,4 +152,5 @@ private:
     // time it reports the pick).
     std::optional<std::pair<int, cvx::EditorState>> before_pick_;
     QPointer<frm_zoom> zoom_;
+    cvx::FileDrag file_drag_;
 };

@@ -33,6 +33,7 @@ frm_zoom::frm_zoom(const QImage* canvas, QWidget* parent)
     scroll_->setWidget(view_);
     scroll_->setAlignment(Qt::AlignCenter);
     scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->viewport()->installEventFilter(this);
     status_ = new QStatusBar;
     status_->setSizeGripEnabled(true);

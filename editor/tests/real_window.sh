@@ -17,6 +17,24 @@
 #               the about window's frame rectangle in the main window's client
 #               coordinates), and main-after.png after a click on "Generate random"
 #               while the about window was open and a click on its OK.
+#   undo        the main window after Down in the face list (picked.png), then after
+#               Ctrl+Z (undone.png), Ctrl+Shift+Z (redone.png), Ctrl+Z and Ctrl+Y
+#               (redone-y.png); before.png first.
+#   clipboard   Ctrl+C with the preview focused, the clipboard's PNG read with xclip
+#               (copied.png); <workdir>/paste.png put on the clipboard with xclip and
+#               Ctrl+V (pasted.png); then the text "red" on the clipboard, Ctrl+A and
+#               Ctrl+V in the face list (pasted-text.png).
+#   drop        <workdir>/drop.bmp dragged from a drag_source window ($DRAG_SOURCE)
+#               onto the preview (dropped.png, drop1.result: how the drop was
+#               answered), then drop.bmp and paste.png together (two.png,
+#               drop2.result).
+#   zoom        a double-click on the preview opens "Skin zoom" (zoom-2x.png, its
+#               client area); G (zoom-outlines.png, and zoom-status.png with the
+#               pointer on skin pixel 130, 40); "Generate random" clicked in the
+#               main window (main-random.png, zoom-random.png); + in the zoom window
+#               (zoom-3x.png).
+#   hidpi       the main window (main.png) and, after Ctrl+I, the import dialog
+#               (import.png), as the screen shows them (run with QT_SCALE_FACTOR).
 set -euo pipefail
 scenario=$1 corvatex=$2 workdir=$3 out=$4
 mkdir -p "$out"
@@ -55,10 +73,46 @@ wait_window() {
   return 1
 }
 
+# Waits up to 30 s for a visible window of any program titled exactly <title>.
+wait_titled() {
+  local w
+  for _ in $(seq 150); do
+    w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+# Drags from the middle of window <from> to point <x> <y> of window <to>'s client
+# area in small steps, as a hand does, and lets go.
+drag() {
+  local fx fy fw fh tx ty _w _h i
+  read -r fx fy fw fh < <(client_rect "$1")
+  read -r tx ty _w _h < <(client_rect "$2")
+  fx=$((fx + fw / 2)) fy=$((fy + fh / 2)) tx=$((tx + $3)) ty=$((ty + $4))
+  xdotool mousemove --sync "$fx" "$fy" mousedown 1
+  for i in $(seq 1 20); do
+    xdotool mousemove $((fx + (tx - fx) * i / 20)) $((fy + (ty - fy) * i / 20))
+    sleep 0.05
+  done
+  sleep 0.3
+  xdotool mouseup 1
+}
+
 # Waits up to 30 s until window <id> is no longer visible.
 wait_gone() {
   for _ in $(seq 150); do
     xdotool search --onlyvisible --class corvatex 2>/dev/null | grep -qx "$1" || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Waits up to 30 s until window <id> of any program is no longer visible.
+wait_gone_titled() {
+  for _ in $(seq 150); do
+    xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$1" || return 0
     sleep 0.2
   done
   return 1
@@ -116,6 +170,8 @@ save_button="$((176 + 144 + 56)) $((296 + 24 + 12))"
 random_button="$((8 + 16 + 16)) $((8 + 368 + 12))"
 about_picture="$((176 + 24 + 16)) $((296 + 56 + 16))"
 about_ok="$((8 + 44)) $((192 + 12))"
+preview="$((176 + 8 + 1 + 128)) $((8 + 16 + 1 + 128))"
+face_list="$((8 + 16 + 40)) $((8 + 40 + 10))"
 
 case $scenario in
 completion)
@@ -155,6 +211,83 @@ look)
   click "$about" $about_ok
   wait_gone "$about" || fail "the about window did not close"
   shot "$main" "$out/main-after.png"
+  ;;
+undo)
+  main=$(wait_window '^Corvatex v1\.40') || fail "the main window did not appear"
+  focus "$main"
+  shot "$main" "$out/before.png"
+  xdotool key Down  # the face list has the focus: picks the face after "normal"
+  shot "$main" "$out/picked.png"
+  xdotool key ctrl+z
+  shot "$main" "$out/undone.png"
+  xdotool key ctrl+shift+z
+  shot "$main" "$out/redone.png"
+  xdotool key ctrl+z ctrl+y
+  shot "$main" "$out/redone-y.png"
+  ;;
+clipboard)
+  main=$(wait_window '^Corvatex v1\.40') || fail "the main window did not appear"
+  focus "$main"
+  click "$main" $preview
+  xdotool key ctrl+c
+  sleep 0.3
+  xclip -selection clipboard -t image/png -o >"$out/copied.png" || fail "no image on the clipboard"
+  xclip -selection clipboard -t image/png -i "$workdir/paste.png"
+  sleep 0.3
+  xdotool key ctrl+v
+  shot "$main" "$out/pasted.png"
+  printf red | xclip -selection clipboard -i
+  sleep 0.3
+  click "$main" $face_list
+  xdotool key ctrl+a ctrl+v
+  shot "$main" "$out/pasted-text.png"
+  ;;
+drop)
+  main=$(wait_window '^Corvatex v1\.40') || fail "the main window did not appear"
+  "$DRAG_SOURCE" 860 40 "$workdir/drop.bmp" >"$out/drop1.result" 2>>"$out/drag_source.log" &
+  source=$(wait_titled 'drag source') || fail "the drag source did not appear"
+  drag "$source" "$main" $preview
+  wait_gone_titled "$source" || fail "the first drag did not end"
+  shot "$main" "$out/dropped.png"
+  "$DRAG_SOURCE" 860 40 "$workdir/drop.bmp" "$workdir/paste.png" >"$out/drop2.result" 2>>"$out/drag_source.log" &
+  source=$(wait_titled 'drag source') || fail "the second drag source did not appear"
+  drag "$source" "$main" $preview
+  wait_gone_titled "$source" || fail "the second drag did not end"
+  shot "$main" "$out/two.png"
+  ;;
+zoom)
+  main=$(wait_window '^Corvatex v1\.40') || fail "the main window did not appear"
+  focus "$main"
+  read -r x y _ _ < <(client_rect "$main")
+  set -- $preview
+  xdotool mousemove --sync $((x + $1)) $((y + $2)) click --repeat 2 --delay 80 1
+  zoom=$(wait_window '^Skin zoom$') || fail "the zoom window did not appear"
+  sleep 0.3
+  focus "$zoom"
+  shot "$zoom" "$out/zoom-2x.png"
+  xdotool key g
+  shot "$zoom" "$out/zoom-outlines.png"
+  # The pointer on skin pixel (130, 40) of the picture, which fills the window's
+  # client area down to the status line.
+  read -r zx zy zw zh < <(client_rect "$zoom")
+  xdotool mousemove --sync $((zx + 130 * 2 + 1)) $((zy + 40 * 2 + 1))
+  sleep 0.5
+  import -window root -crop "${zw}x${zh}+${zx}+${zy}" +repage "png:$out/zoom-status.png"
+  click "$main" $random_button
+  shot "$main" "$out/main-random.png"
+  shot "$zoom" "$out/zoom-random.png"
+  focus "$zoom"
+  xdotool key plus
+  shot "$zoom" "$out/zoom-3x.png"
+  ;;
+hidpi)
+  main=$(wait_window '^Corvatex v1\.40') || fail "the main window did not appear"
+  focus "$main"
+  shot "$main" "$out/main.png"
+  xdotool key ctrl+i
+  dialog=$(wait_window '^Import skin parts$') || fail "the import dialog did not appear"
+  sleep 0.3
+  shot "$dialog" "$out/import.png"
   ;;
 *)
   fail "unknown scenario $scenario"

@@ -35,9 +35,11 @@ struct ScenarioRun {
     std::string log() const { return cvx::test::read_file(out / "log"); }
 };
 
-class RealWindows : public ::testing::TestWithParam<WindowManager> {
+// A working folder with the starter catalogue, and runs of real_window.sh on it in a
+// fresh Xvfb display, with home and settings folders of their own beside it.
+class ScenarioFolder {
 protected:
-    void SetUp() override {
+    void make_work_folder() {
         fs::create_directories(work());
         fs::copy(CVX_SAMPLE_CATALOGUE, work(), fs::copy_options::recursive);
         // A skin in the working folder for the open dialog to offer.
@@ -47,19 +49,31 @@ protected:
     fs::path work() const { return root_ / "work"; }
     fs::path home() const { return root_ / "home"; }
 
-    ScenarioRun run(const std::string& scenario) {
+    // Runs `scenario` with `environment` added, on an X screen of `screen`.
+    ScenarioRun run_scenario(const std::string& scenario,
+                             std::vector<std::pair<std::string, std::string>> environment = {},
+                             const std::string& screen = "1024x768x24") {
         ScenarioRun r;
         r.out = root_ / scenario;
         fs::create_directories(r.out);
+        environment.emplace_back("DRAG_SOURCE", CVX_DRAG_SOURCE);
         r.status = cvx::test::run_under_xvfb(
                        {"bash", CVX_REAL_WINDOW_DRIVER, scenario, CVX_CORVATEX, work().string(), r.out.string()},
-                       home(), r.out / "log",
-                       {{"WINDOW_MANAGER", GetParam() == WindowManager::Openbox ? "openbox" : ""}})
+                       home(), r.out / "log", std::move(environment), screen)
                        .exit_code;
         return r;
     }
 
     cvx::test::TempDir root_;
+};
+
+class RealWindows : public ::testing::TestWithParam<WindowManager>, protected ScenarioFolder {
+protected:
+    void SetUp() override { make_work_folder(); }
+
+    ScenarioRun run(const std::string& scenario) {
+        return run_scenario(scenario, {{"WINDOW_MANAGER", GetParam() == WindowManager::Openbox ? "openbox" : ""}});
+    }
 };
 
 // The Motif frame hints of a window as xprop prints them, and the frame extents
@@ -198,5 +212,150 @@ TEST_P(RealWindows, WhatTheSplashAboutAndBlockedMainWindowShow) {
 INSTANTIATE_TEST_SUITE_P(WindowManagers, RealWindows,
                          ::testing::Values(WindowManager::None, WindowManager::Openbox),
                          [](const auto& info) { return label(info.param); });
+
+}  // namespace
+
+namespace {
+
+// Undo and redo, the clipboard, drops, the zoom window and high-DPI screens, in
+// real windows on the bare X server, driven with xdotool and xclip.
+// Whether `a` and `b` have the same size and pixels; says where they differ first.
+::testing::AssertionResult same_pixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << "sizes " << a.width() << "x" << a.height() << " and "
+                                             << b.width() << "x" << b.height();
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) & 0xffffff) != (b.pixel(x, y) & 0xffffff))
+                return ::testing::AssertionFailure()
+                       << differing_pixels(a, b, {}) << " pixels differ, first at " << x << ", " << y << ": "
+                       << std::hex << a.pixel(x, y) << " and " << b.pixel(x, y);
+    return ::testing::AssertionSuccess();
+}
+
+class RealWindowFeatures : public ::testing::Test, protected ScenarioFolder {
+protected:
+    void SetUp() override {
+        make_work_folder();
+        paste_ = pattern({300, 280}, 3);
+        drop_ = pattern({256, 256}, 8);
+        ASSERT_TRUE(paste_.save(QString::fromStdString((work() / "paste.png").string()), "PNG"));
+        ASSERT_TRUE(cvx::save_bmp(drop_, (work() / "drop.bmp").string()).ok());
+    }
+
+    static QImage pattern(QSize size, int seed) {
+        QImage image(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                image.setPixel(x, y, qRgb((x * 3 + seed * 40) & 255, (y * 5 + seed) & 255, ((x / 8) ^ (y / 8)) * 16 & 255));
+        return image;
+    }
+    QImage shot(const ScenarioRun& r, const char* name) const {
+        return QImage(QString::fromStdString((r.out / name).string())).convertToFormat(QImage::Format_RGB32);
+    }
+    // The 256 x 256 pixels inside the preview's border, in the main window's client area.
+    static QImage preview(const QImage& main) { return main.copy(176 + 8 + 1, 8 + 16 + 1, 256, 256); }
+    static QImage enlarged(const QImage& image, int factor) {
+        return image.scaled(image.width() * factor, image.height() * factor, Qt::IgnoreAspectRatio,
+                            Qt::FastTransformation);
+    }
+
+    QImage paste_, drop_;
+};
+
+TEST_F(RealWindowFeatures, UndoAndRedoWithTheKeys) {
+    const ScenarioRun r = run_scenario("undo");
+    ASSERT_EQ(r.status, 0) << r.log();
+    const QImage before = preview(shot(r, "before.png")), picked = preview(shot(r, "picked.png"));
+    EXPECT_TRUE(same_pixels(before, cvx::SkinCanvas().image()));
+    EXPECT_FALSE(picked == before) << "Down in the face list picked a face";
+    EXPECT_TRUE(same_pixels(preview(shot(r, "undone.png")), before)) << "Ctrl+Z";
+    EXPECT_TRUE(same_pixels(preview(shot(r, "redone.png")), picked)) << "Ctrl+Shift+Z";
+    EXPECT_TRUE(same_pixels(preview(shot(r, "redone-y.png")), picked)) << "Ctrl+Z, then Ctrl+Y";
+}
+
+TEST_F(RealWindowFeatures, CopyAndPasteThroughTheClipboard) {
+    const ScenarioRun r = run_scenario("clipboard");
+    ASSERT_EQ(r.status, 0) << r.log();
+    EXPECT_TRUE(same_pixels(shot(r, "copied.png"), cvx::SkinCanvas().image())) << "Ctrl+C copied the skin";
+    const QImage pasted = preview(shot(r, "pasted.png"));
+    EXPECT_TRUE(same_pixels(pasted, paste_.copy(0, 0, 256, 256))) << "Ctrl+V loaded the top-left 256 x 256";
+    EXPECT_TRUE(same_pixels(preview(shot(r, "pasted-text.png")), pasted)) << "pasting text into a list composes nothing";
+}
+
+TEST_F(RealWindowFeatures, AFileDraggedOntoThePreviewIsLoaded) {
+    const ScenarioRun r = run_scenario("drop");
+    ASSERT_EQ(r.status, 0) << r.log();
+    EXPECT_EQ(cvx::test::read_file(r.out / "drop1.result"), "copy\n");
+    const QImage dropped = preview(shot(r, "dropped.png"));
+    EXPECT_TRUE(same_pixels(dropped, drop_));
+    EXPECT_EQ(cvx::test::read_file(r.out / "drop2.result"), "ignore\n") << "two files are refused";
+    EXPECT_TRUE(same_pixels(preview(shot(r, "two.png")), dropped));
+}
+
+// Whether `image` inside `area` is made of factor x factor blocks of one colour
+// each, for some alignment of the blocks.
+bool made_of_blocks(const QImage& image, const Rect& area, int factor) {
+    for (int oy = 0; oy < factor; ++oy)
+        for (int ox = 0; ox < factor; ++ox) {
+            bool all = true;
+            for (int by = area.y + oy; all && by + factor <= area.y + area.h; by += factor)
+                for (int bx = area.x + ox; all && bx + factor <= area.x + area.w; bx += factor)
+                    for (int y = by; all && y < by + factor; ++y)
+                        for (int x = bx; all && x < bx + factor; ++x) all = image.pixel(x, y) == image.pixel(bx, by);
+            if (all) return true;
+        }
+    return false;
+}
+
+TEST_F(RealWindowFeatures, TheZoomWindowShowsTheCanvasInBlocksAndFollowsIt) {
+    // A wide screen: the zoom window stands beside the main window, not over it.
+    const ScenarioRun r = run_scenario("zoom", {}, "1600x900x24");
+    ASSERT_EQ(r.status, 0) << r.log();
+    const QImage two = shot(r, "zoom-2x.png");
+    ASSERT_GE(two.width(), 512);
+    ASSERT_GE(two.height(), 512);
+    EXPECT_TRUE(same_pixels(two.copy(0, 0, 512, 512), enlarged(cvx::SkinCanvas().image(), 2)));
+
+    const QImage outlined = shot(r, "zoom-outlines.png");
+    ASSERT_EQ(outlined.size(), two.size());
+    EXPECT_NE(outlined.pixel(256, 100), two.pixel(256, 100)) << "the face's left edge is outlined";
+    EXPECT_EQ(outlined.pixel(120, 300), two.pixel(120, 300)) << "inside the jacket nothing is drawn";
+    const QImage status = shot(r, "zoom-status.png");
+    ASSERT_EQ(status.size(), two.size());
+    EXPECT_GT(differing_pixels(status.copy(0, 512, two.width(), two.height() - 512),
+                               outlined.copy(0, 512, two.width(), two.height() - 512), {}),
+              0)
+        << "the status line tells about the pixel under the pointer";
+
+    // "Generate random" in the main window, beside the zoom window: both show it.
+    const QImage random = preview(shot(r, "main-random.png"));
+    EXPECT_FALSE(random == cvx::SkinCanvas().image()) << "the main window took the click";
+    const QImage zoom_random = shot(r, "zoom-random.png");
+    const QImage expected = enlarged(random, 2);
+    // The outlines lie on the region edges: compare the inside of two regions.
+    EXPECT_TRUE(same_pixels(zoom_random.copy(2 * 10, 2 * 20, 2 * 100, 2 * 200), expected.copy(2 * 10, 2 * 20, 2 * 100, 2 * 200)));
+    EXPECT_TRUE(same_pixels(zoom_random.copy(2 * 140, 2 * 140, 2 * 40, 2 * 100), expected.copy(2 * 140, 2 * 140, 2 * 40, 2 * 100)));
+
+    const QImage three = shot(r, "zoom-3x.png");
+    EXPECT_FALSE(three.copy(0, 0, 512, 512) == zoom_random.copy(0, 0, 512, 512)) << "+ zoomed in";
+    EXPECT_TRUE(made_of_blocks(three, {40, 40, 120, 120}, 3));
+}
+
+// Under QT_SCALE_FACTOR=2 every skin pixel of the preview and of the import dialog's
+// skin view is a 2 x 2 block of its own colour.
+TEST_F(RealWindowFeatures, OnAHighDpiScreenEverySkinPixelIsABlock) {
+    const ScenarioRun r = run_scenario("hidpi", {{"QT_SCALE_FACTOR", "2"}}, "2048x1600x24");
+    ASSERT_EQ(r.status, 0) << r.log();
+    const QImage main = shot(r, "main.png");
+    ASSERT_EQ(main.size(), QSize(908, 840));
+    const QImage skin = cvx::SkinCanvas().image();
+    EXPECT_TRUE(same_pixels(main.copy(2 * (176 + 8 + 1), 2 * (8 + 16 + 1), 512, 512), enlarged(skin, 2)));
+    const QImage import = shot(r, "import.png");
+    ASSERT_EQ(import.size(), QSize(988, 686));
+    // The view shows 255 x 255 pixels of the skin inside its border.
+    EXPECT_TRUE(same_pixels(import.copy(2 * (216 + 8 + 1), 2 * (8 + 16 + 1), 510, 510),
+                            enlarged(skin.copy(0, 0, 255, 255), 2)));
+}
 
 }  // namespace

@@ -6,7 +6,8 @@ namespace cvx::test {
 
 RunResult run_under_xvfb(const std::vector<std::string>& argv, const std::filesystem::path& home,
                          const std::filesystem::path& log_file,
-                         std::vector<std::pair<std::string, std::string>> environment) {
+                         std::vector<std::pair<std::string, std::string>> environment,
+                         const std::string& screen) {
     std::filesystem::create_directories(home);
     environment.emplace_back("HOME", home.string());
     environment.emplace_back("XDG_CONFIG_HOME", (home / ".config").string());
@@ -14,7 +15,7 @@ RunResult run_under_xvfb(const std::vector<std::string>& argv, const std::filesy
     environment.emplace_back("XDG_DATA_HOME", (home / ".local/share").string());
     environment.emplace_back("XDG_STATE_HOME", (home / ".local/state").string());
 
-    std::vector<std::string> command = {"xvfb-run", "-a", "-s", "-screen 0 1024x768x24"};
+    std::vector<std::string> command = {"xvfb-run", "-a", "-s", "-screen 0 " + screen};
     command.insert(command.end(), argv.begin(), argv.end());
     ChildOptions options;
     options.set_environment = std::move(environment);

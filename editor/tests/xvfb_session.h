@@ -1,6 +1,6 @@
 #pragma once
-// Running a driver script of the real-window tests under xvfb-run, on a fresh
-// 1024 x 768 X screen of its own.
+// Running a driver script of the real-window tests under xvfb-run, on a fresh X
+// screen of its own (1024 x 768 unless a test needs another).
 
 #include <filesystem>
 #include <string>
@@ -18,6 +18,7 @@ namespace cvx::test {
 // `log_file`.
 RunResult run_under_xvfb(const std::vector<std::string>& argv, const std::filesystem::path& home,
                          const std::filesystem::path& log_file,
-                         std::vector<std::pair<std::string, std::string>> environment = {});
+                         std::vector<std::pair<std::string, std::string>> environment = {},
+                         const std::string& screen = "1024x768x24");
 
 }  // namespace cvx::test

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots of corvatex: the main window, the database
-# information window and the about window, on a copy of the starter catalogue, in a
+# information window, the about window and the zoom window, on a copy of the starter catalogue, in a
 # virtual X display (no window manager, so no title bars), with ImageMagick's import.
 # Usage: docs/make-screenshots.sh [path/to/corvatex]   (default: build/editor/corvatex)
 set -euo pipefail
@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 corvatex=$(realpath "${1:-$root/build/editor/corvatex}")
 
 if [ -z "${CVX_IN_XVFB:-}" ]; then
-  CVX_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$corvatex"
+  CVX_IN_XVFB=1 XDG_CONFIG_HOME=$(mktemp -d) exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$corvatex"
 fi
 
 work=$(mktemp -d)
@@ -38,4 +38,17 @@ for w in $(xdotool search --onlyvisible --pid "$pid"); do
   [ "$w" != "$main" ] && about=$w
 done
 import -window "$about" "$root/docs/about-window.png"
-echo "make-screenshots: wrote docs/main-window.png, docs/dbinfo-window.png, docs/about-window.png"
+xdotool windowfocus --sync "$about" key Return
+sleep 0.5
+
+# The zoom window: a double-click on the preview (client 185, 25, 256 x 256), the
+# part outlines (G), the pointer on skin pixel (130, 40) for the status line.
+xdotool mousemove --window "$main" 313 153 click --repeat 2 --delay 80 1
+zoom=$(timeout 10 xdotool search --sync --onlyvisible --name '^Skin zoom$' | head -1)
+sleep 0.5
+xdotool windowfocus --sync "$zoom" key g
+xdotool mousemove --window "$zoom" 261 81
+sleep 0.5
+import -window "$zoom" "$root/docs/zoom-window.png"
+echo "make-screenshots: wrote docs/main-window.png, docs/dbinfo-window.png, docs/about-window.png," \
+     "docs/zoom-window.png"

@@ -85,12 +85,10 @@ public:
     void draw_part(int index);
     void load_skin();
     void save_skin();
-    // "Load skin" with the file already chosen, as for a picture named on the
-    // command line: the dialog then offers that name next time.
-    void load_skin_file(const QString& path);
     void generate_random();
     // Loads the picture file at `path` as "Load skin" does with the file chosen in
-    // its dialog (the dialog then offers that name). A file that is no picture
+    // its dialog (the dialog then offers that name next time), for a picture named
+    // on the command line or dropped on the window. A file that is no picture
     // changes nothing.
     void load_skin_file(const QString& path);
 

@@ -17,8 +17,9 @@ std::optional<QString> single_local_file(const QMimeData* data) {
 }
 
 void FileDrag::follow(QDropEvent* event) {
-    if (std::optional<QString> path = single_local_file(event->mimeData())) path_ = std::move(path);
-    else if (event->type() == QEvent::DragEnter) path_.reset();
+    // What a drag carries does not change while it lasts: it is read once, when
+    // the drag enters (each read is a round trip to the dragging program).
+    if (event->type() == QEvent::DragEnter) path_ = single_local_file(event->mimeData());
     if (path_) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
@@ -28,10 +29,12 @@ void FileDrag::follow(QDropEvent* event) {
 }
 
 std::optional<QString> FileDrag::take(QDropEvent* event) {
-    std::optional<QString> path = single_local_file(event->mimeData());
-    if (!path && event->mimeData()->urls().isEmpty()) path = path_;  // the data went with the drag
+    // The path read when the drag entered is used, not read again: a dragging
+    // program may be gone once it has let go, and on X11 reading its data then
+    // waits seconds for an answer that never comes.
+    std::optional<QString> path = path_ ? std::move(path_) : single_local_file(event->mimeData());
     path_.reset();
-    if (!path) {
+    if (!path || !QFileInfo(*path).isFile()) {
         event->ignore();
         return std::nullopt;
     }

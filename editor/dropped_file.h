@@ -15,8 +15,8 @@ namespace cvx {
 std::optional<QString> single_local_file(const QMimeData* data);
 
 // A drop target's view of one drag: the drag is accepted while it carries one local
-// file, whose path is taken when the drag enters or moves (on X11 the data may no
-// longer be readable once it is dropped), and handed over on the drop.
+// file, whose path is read once when the drag enters and handed over on the drop
+// (the dragging program may no longer answer once it has let go).
 class FileDrag {
 public:
     // For DragEnter and DragMove: accepts (as a copy) or refuses the drag.

@@ -140,22 +140,26 @@ void EditorTest::press(int key, Qt::KeyboardModifiers modifiers) {
 Qt::DropAction drop_urls(QWidget* window, QPoint pos, const QList<QUrl>& urls) {
     QMimeData data;
     data.setUrls(urls);
+    return drop_data(window, pos, &data);
+}
+
+Qt::DropAction drop_data(QWidget* window, QPoint pos, const QMimeData* data) {
     QWindow* handle = window->windowHandle();
-    QDragEnterEvent enter(pos, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(handle, &enter);
     if (!enter.isAccepted() || enter.dropAction() == Qt::IgnoreAction) {
         QDragLeaveEvent leave;
         QCoreApplication::sendEvent(handle, &leave);
         return Qt::IgnoreAction;
     }
-    QDragMoveEvent move(pos, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent move(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(handle, &move);
     if (!move.isAccepted()) {
         QDragLeaveEvent leave;
         QCoreApplication::sendEvent(handle, &leave);
         return Qt::IgnoreAction;
     }
-    QDropEvent drop(QPointF(pos), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(pos), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(handle, &drop);
     QApplication::processEvents();
     return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;

@@ -16,6 +16,8 @@
 #include <map>
 #include <memory>
 #include <string>
+
+class QMimeData;
 #include <vector>
 
 #include "catalogue/memory_part_lists.h"
@@ -71,6 +73,8 @@ protected:
 // there, as the window system delivers a drag and drop; gives the action the
 // window answered the drop with (Qt::IgnoreAction when it refused the drag).
 Qt::DropAction drop_urls(QWidget* window, QPoint pos, const QList<QUrl>& urls);
+// The same with the dragged data as given.
+Qt::DropAction drop_data(QWidget* window, QPoint pos, const QMimeData* data);
 
 // Picks entry `index` of a combo box through its drop-down list with the mouse.
 void pick_with_mouse(QComboBox* box, int index);

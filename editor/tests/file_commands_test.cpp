@@ -319,7 +319,9 @@ TEST_F(FileCommandsTest, TheFileDialogMatchesThePatternsIgnoringCase) {
             names.sort();
             return names;
         };
-        QTest::qWaitFor([&] { return list() == c.shown; }, 5000);
+        // The dialog lists the folder in the background; the check below says what
+        // it showed when the wait ran out.
+        (void)QTest::qWaitFor([&] { return list() == c.shown; }, 5000);
         const QStringList listed = list();
         EXPECT_EQ(listed, c.shown);
         EXPECT_EQ(dialog->nameFilters().size(), 1);

@@ -212,6 +212,39 @@ TEST_F(KeysTest, OtherDropsAreRefusedAndChangeNothing) {
     EXPECT_TRUE(cvx::DialogSeam::messages().empty());
 }
 
+// The data of a drag from a program that answers only its first request, as one
+// that quits when its drag ends: asking again would wait for an answer that never
+// comes.
+class AnswersOnce : public QMimeData {
+public:
+    explicit AnswersOnce(const QString& file) { setUrls({QUrl::fromLocalFile(file)}); }
+    mutable int requests = 0;
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType meta) const override {
+        if (type != QLatin1String("text/uri-list")) return QMimeData::retrieveData(type, meta);
+        return ++requests == 1 ? QMimeData::retrieveData(type, meta) : QVariant();
+    }
+};
+
+TEST_F(KeysTest, ADroppedFileIsReadFromTheDragOnceWhenItEnters) {
+    frm_main& w = start();
+    const QImage picture = write_picture("once.bmp", 7);
+    const AnswersOnce to_main(path("once.bmp"));
+    EXPECT_EQ(drop_data(&w, {176 + 100, 8 + 100}, &to_main), Qt::CopyAction);
+    expect_loaded(picture);
+    EXPECT_EQ(to_main.requests, 1);
+
+    QTest::mouseClick(w.findChild<QPushButton*>("but_import"), Qt::LeftButton);
+    auto* dialog = qobject_cast<frm_import*>(w.open_window());
+    ASSERT_NE(dialog, nullptr);
+    const AnswersOnce to_dialog(path("once.bmp"));
+    EXPECT_EQ(drop_data(dialog, {216 + 8 + 100, 8 + 16 + 100}, &to_dialog), Qt::CopyAction);
+    EXPECT_TRUE(dialog->source_skin().convertToFormat(QImage::Format_RGB32) == picture);
+    EXPECT_EQ(to_dialog.requests, 1);
+    w.close_dialog(dialog);
+}
+
 // With the import dialog open, a file dropped on its skin view becomes its source
 // skin; the main window, blocked, refuses drops; elsewhere on the dialog they are
 // refused too.

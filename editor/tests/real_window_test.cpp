@@ -284,10 +284,8 @@ TEST_F(RealWindowFeatures, CopyAndPasteThroughTheClipboard) {
 }
 
 TEST_F(RealWindowFeatures, AFileDraggedOntoThePreviewIsLoaded) {
-    // Not yet reliable: now and then the drag source hears the drop accepted while
-    // the editor has not loaded the file (seen with both builds under load). Until
-    // that is understood this check does not run; the offscreen drop tests do.
-    GTEST_SKIP() << "a real-window drop is now and then accepted but not loaded";
+    // The drag source quits as soon as its drag ends, as a file manager's window
+    // may close: the drop must not depend on asking it for the data again.
     const ScenarioRun r = run_scenario("drop");
     ASSERT_EQ(r.status, 0) << r.log();
     EXPECT_EQ(cvx::test::read_file(r.out / "drop1.result"), "copy\n");

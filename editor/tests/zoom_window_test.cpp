@@ -31,7 +31,9 @@ protected:
         QTest::mouseDClick(preview(), Qt::LeftButton, {}, {50, 50});
         QApplication::processEvents();
         frm_zoom* zoom = main_->zoom_window();
-        if (zoom) EXPECT_TRUE(QTest::qWaitForWindowExposed(zoom));
+        if (zoom) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(zoom));
+        }
         return zoom;
     }
     static std::vector<frm_zoom*> zoom_windows() {

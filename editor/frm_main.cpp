@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
+#include <functional>
 
 #include "catalogue/catalogue.h"
 #include "dialog_seam.h"
@@ -91,7 +92,7 @@ frm_main::frm_main(QWidget* parent)
     connect(ui_->but_import, &QPushButton::clicked, this,
             [this] { open_dialog([this] { return new frm_import(lists()); }); });
     blocker_ = new cvx::InputBlocker(this);
-    add_shortcuts();
+    add_shortcuts(this);
 
     ui_->com_face->setFocus();
 }
@@ -102,9 +103,13 @@ frm_main::~frm_main() {
     delete splash_.data();
 }
 
-void frm_main::add_shortcuts() {
-    const auto add = [this](QKeySequence keys, auto slot) {
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, slot);
+void frm_main::add_shortcuts(QWidget* window) {
+    // On another window (the zoom window) the keys act as in the main window, and as
+    // there do nothing while a secondary window holds the main window's input.
+    const auto add = [this, window](QKeySequence keys, auto slot) {
+        connect(new QShortcut(keys, window), &QShortcut::activated, this, [this, slot] {
+            if (!blocker_->blocked()) std::invoke(slot, this);
+        });
     };
     add(QKeySequence(Qt::CTRL | Qt::Key_Z), &frm_main::undo);
     add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &frm_main::redo);
@@ -112,10 +117,10 @@ void frm_main::add_shortcuts() {
     add(QKeySequence(Qt::CTRL | Qt::Key_C), &frm_main::copy_canvas);
     add(QKeySequence(Qt::CTRL | Qt::Key_V), &frm_main::paste);
     // The four buttons, as a click on them.
-    add(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { ui_->but_load->click(); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { ui_->but_save->click(); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_R), [this] { ui_->but_random->click(); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_I), [this] { ui_->but_import->click(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_O), [](frm_main* w) { w->ui_->but_load->click(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_S), [](frm_main* w) { w->ui_->but_save->click(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_R), [](frm_main* w) { w->ui_->but_random->click(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_I), [](frm_main* w) { w->ui_->but_import->click(); });
 }
 
 bool frm_main::load() {
@@ -267,6 +272,7 @@ frm_zoom* frm_main::open_zoom_window() {
     if (zoom_ && !zoom_->isVisible()) zoom_ = nullptr;
     if (!zoom_) {
         zoom_ = new frm_zoom(&canvas_.image());
+        add_shortcuts(zoom_);
         // Beside the main window where the screen has room, else over its right part.
         const QRect main_frame = frameGeometry();
         QPoint at(main_frame.right() + 9, main_frame.top());

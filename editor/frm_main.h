@@ -129,7 +129,8 @@ private:
     // state now when not given).
     void run_step(const std::function<void()>& command,
                   std::optional<cvx::EditorState> before = std::nullopt);
-    void add_shortcuts();
+    // The editor's keys (undo, redo, copy, paste, the four buttons) on `window`.
+    void add_shortcuts(QWidget* window);
     // Whether a list's own text editing takes key `event` (a ShortcutOverride)
     // instead of the editor's key of the same combination.
     bool list_takes_key(QComboBox* box, const QKeyEvent* event) const;

@@ -3,6 +3,7 @@
 // canvas in whole-factor blocks that follow every change; zooming from 1x to 8x;
 // the part-region outlines; the status line; the remembered settings.
 #include <QApplication>
+#include <QClipboard>
 #include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
@@ -236,6 +237,45 @@ TEST_F(ZoomTest, TheFactorAndTheOutlinesAreRememberedForTheNextWindow) {
 }
 
 // Closing the main window closes the zoom window with it.
+// With the zoom window in front the editor's keys work as in the main window, and
+// do nothing while a secondary window holds the main window's input.
+TEST_F(ZoomTest, TheEditorsKeysWorkInTheZoomWindow) {
+    frm_main& w = start();
+    frm_zoom* zoom = open_by_double_click();
+    ASSERT_NE(zoom, nullptr);
+    zoom->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(zoom));
+    const auto press_in_zoom = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(zoom, key, modifiers);
+        QApplication::processEvents();
+    };
+
+    press_in_zoom(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_EQ(w.history().undo_count(), 1u) << "Ctrl+R generated a random skin";
+    const QImage random = w.canvas().image();
+    EXPECT_FALSE(random == cvx::default_skin());
+    press_in_zoom(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32) == random);
+    press_in_zoom(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(w.canvas().image() == cvx::default_skin());
+    expect_blocks(*zoom, cvx::default_skin(), 2);
+    press_in_zoom(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(w.canvas().image() == random);
+    press_in_zoom(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(w.canvas().image() == random) << "nothing left to redo";
+    EXPECT_EQ(zoom->factor(), 2) << "the zoom keys are untouched";
+
+    press_in_zoom(Qt::Key_I, Qt::ControlModifier);
+    ASSERT_NE(w.open_window(), nullptr);
+    zoom->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(zoom));
+    press_in_zoom(Qt::Key_Z, Qt::ControlModifier);
+    press_in_zoom(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(w.canvas().image() == random) << "the main window's keys wait for the dialog";
+    EXPECT_EQ(w.history().undo_count(), 1u);
+    w.open_window()->close();
+}
+
 TEST_F(ZoomTest, ClosingTheMainWindowClosesTheZoomWindow) {
     frm_main& w = start();
     QPointer<frm_zoom> zoom = open_by_double_click();

@@ -98,7 +98,7 @@ int run_random(const Arguments& arguments) {
 
     std::string reason;
     if (!write_whole_file(out_dir + "/recipe.csv", recipe, reason))
-        return parser.failure("Cannot write \"" + parser.value("out-dir") + "/recipe.csv\": " + reason);
+        return parser.failure(cannot_write(parser.value("out-dir") + "/recipe.csv", reason));
     return kExitSuccess;
 }
 

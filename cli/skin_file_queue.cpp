@@ -6,16 +6,9 @@
 
 #include "catalogue/file_access.h"
 #include "skin/picture.h"
+#include "skin_output.h"
 
 namespace cvx::cli {
-
-namespace {
-
-std::string write_failure(const std::string& shown, const std::string& reason) {
-    return "Cannot write \"" + shown + "\": " + reason;
-}
-
-}  // namespace
 
 SkinFileQueue::SkinFileQueue(std::size_t depth, Finished finished)
     : depth_(depth == 0 ? 1 : depth), finished_(std::move(finished)), committer_([this] { commit_in_order(); }) {}
@@ -34,13 +27,13 @@ void SkinFileQueue::add(const SkinCanvas& canvas, const std::string& path, const
     const BmpBytes bmp = encode_bmp(canvas.image());
     files::Error error = 0;
     if (!bmp.ok()) {
-        entry.failure = write_failure(shown, bmp.reason);
+        entry.failure = cannot_write(shown, bmp.reason);
     } else if ((error = entry.save->open(path)) == 0 &&
                (error = entry.save->write(std::string_view(
                     bmp.bytes.constData(), static_cast<std::size_t>(bmp.bytes.size())))) == 0) {
         entry.save->start_write_back();
     }
-    if (error != 0) entry.failure = write_failure(shown, write_failure_reason(path, error));
+    if (error != 0) entry.failure = cannot_write(shown, write_failure_reason(path, error));
     if (!entry.failure.empty()) {
         entry.save.reset();
         entry.done = true;
@@ -104,7 +97,7 @@ void SkinFileQueue::commit_in_order() {
         const files::Error error = save->commit();
         save.reset();
         lock.lock();
-        if (error != 0) entry.failure = write_failure(entry.shown, write_failure_reason(entry.path, error));
+        if (error != 0) entry.failure = cannot_write(entry.shown, write_failure_reason(entry.path, error));
         entry.done = true;
         --files_waiting_;
         changed_.notify_all();

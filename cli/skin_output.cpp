@@ -33,10 +33,14 @@ std::string write_standard_output(const SkinCanvas& canvas) {
 
 }  // namespace
 
+std::string cannot_write(const std::string& shown, const std::string& reason) {
+    return "Cannot write \"" + shown + "\": " + reason;
+}
+
 std::string write_skin(const SkinCanvas& canvas, const std::string& path, const std::string& shown) {
     if (path == "-") return write_standard_output(canvas);
     const Status saved = save_skin(canvas, path);
-    return saved ? std::string() : "Cannot write \"" + shown + "\": " + saved.reason();
+    return saved ? std::string() : cannot_write(shown, saved.reason());
 }
 
 std::string make_output_folder(const std::string& path, const std::string& given) {

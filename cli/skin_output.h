@@ -10,6 +10,10 @@
 
 namespace cvx::cli {
 
+// The message for a file that could not be written: Cannot write "<shown>": <reason>,
+// `shown` being the file as the user named it.
+std::string cannot_write(const std::string& shown, const std::string& reason);
+
 // `shown` is the file as the user named it, for the message. Returns an empty text
 // on success, else what failed and why.
 std::string write_skin(const SkinCanvas& canvas, const std::string& path, const std::string& shown);

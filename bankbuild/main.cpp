@@ -3,11 +3,8 @@
 // --version; prints nothing unless a file operation fails. The work is build_bank
 // (soundbank/bank_build.h).
 
-#include <iostream>
-
 #include "soundbank/bank_build.h"
 #include "soundbank/command_line.h"
-#include "soundbank/failure.h"
 
 namespace {
 
@@ -19,14 +16,8 @@ constexpr ToolUsage kUsage = {
     "Reads   sfx.INF (the listing) and the WAV files it names, in listing order.\n"
     "Writes  sfx.SDT (the index) and sfx.RAW (the samples); the previous bank is\n"
     "        replaced only once the new one is complete.\n"
-    "Prints nothing when all goes well.\n\n"
-    "Exit codes: 0 success, 1 a file operation failed (a report on standard output\n"
-    "says which error), 2 a usage error.\n"};
+};
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (const auto exit_code = cvx::handle_command_line(argc, argv, kUsage, std::cout, std::cerr))
-        return *exit_code;
-    return cvx::run_tool(argv[0], cvx::build_bank);
-}
+int main(int argc, char** argv) { return cvx::run_console_tool(argc, argv, kUsage, cvx::build_bank); }

@@ -3,11 +3,8 @@
 // values. Takes no arguments but --help and --version; prints nothing unless a
 // file operation fails. The work is dump_bank (soundbank/bank_dump.h).
 
-#include <iostream>
-
 #include "soundbank/bank_dump.h"
 #include "soundbank/command_line.h"
-#include "soundbank/failure.h"
 
 namespace {
 
@@ -20,14 +17,8 @@ constexpr ToolUsage kUsage = {
     "Writes  sfx00000.wav, sfx00001.wav, ... (one 16-bit mono WAV file per sample)\n"
     "        and sfx.INF (the listing: each WAV name with its two loop values),\n"
     "        replacing files of those names.\n"
-    "Prints nothing when all goes well.\n\n"
-    "Exit codes: 0 success, 1 a file operation failed (a report on standard output\n"
-    "says which error), 2 a usage error.\n"};
+};
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (const auto exit_code = cvx::handle_command_line(argc, argv, kUsage, std::cout, std::cerr))
-        return *exit_code;
-    return cvx::run_tool(argv[0], cvx::dump_bank);
-}
+int main(int argc, char** argv) { return cvx::run_console_tool(argc, argv, kUsage, cvx::dump_bank); }

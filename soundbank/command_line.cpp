@@ -1,6 +1,9 @@
 #include "command_line.h"
 
+#include <iostream>
 #include <string>
+
+#include "failure.h"
 
 #ifndef CVX_VERSION
 #error "CVX_VERSION must be defined by the build"
@@ -14,7 +17,11 @@ std::optional<int> handle_command_line(int argc, const char* const* argv, const 
 
     const std::string_view first = argv[1];
     if (argc == 2 && first == "--help") {
-        out << "Usage: " << usage.name << " [--help | --version]\n\n" << usage.description;
+        out << "Usage: " << usage.name << " [--help | --version]\n\n"
+            << usage.description
+            << "Prints nothing when all goes well.\n\n"
+               "Exit codes: 0 success, 1 a file operation failed (a report on standard output\n"
+               "says which error), 2 a usage error.\n";
         out.flush();
         return 0;
     }
@@ -34,6 +41,13 @@ std::optional<int> handle_command_line(int argc, const char* const* argv, const 
     err << "Try '" << usage.name << " --help'.\n";
     err.flush();
     return kExitUsage;
+}
+
+int run_console_tool(int argc, const char* const* argv, const ToolUsage& usage,
+                     const std::function<void()>& work) {
+    if (const std::optional<int> exit_code = handle_command_line(argc, argv, usage, std::cout, std::cerr))
+        return *exit_code;
+    return run_tool(argv[0], work);
 }
 
 }  // namespace cvx

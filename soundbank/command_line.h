@@ -4,6 +4,7 @@
 // their version; anything else is a usage error, reported before any file is
 // touched.
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -14,7 +15,9 @@ inline constexpr int kExitUsage = 2;
 
 struct ToolUsage {
     std::string_view name;         // "bankdump"
-    std::string_view description;  // the lines after "Usage: ...", each ended by '\n'
+    // What the tool does, reads and writes: the lines after "Usage: ...", each ended
+    // by '\n'. The help adds that a good run prints nothing, and the exit codes.
+    std::string_view description;
 };
 
 // Looks at the arguments behind argv[0]. Returns the exit code when the run ends
@@ -22,5 +25,10 @@ struct ToolUsage {
 // there are no arguments and the tool is to do its work.
 std::optional<int> handle_command_line(int argc, const char* const* argv, const ToolUsage& usage,
                                        std::ostream& out, std::ostream& err);
+
+// A console tool's whole run: its command line (on standard output and standard
+// error), then, without arguments, `work` under run_tool. Returns the exit code.
+int run_console_tool(int argc, const char* const* argv, const ToolUsage& usage,
+                     const std::function<void()>& work);
 
 }  // namespace cvx

@@ -23,7 +23,9 @@ TEST_P(ListFieldRules, ReadsTheFieldsDecided) {
     const FieldCase& c = GetParam();
     std::vector<std::string> fields{"stale"};
     EXPECT_EQ(read_list_fields(c.data, fields), c.has_fields);
-    if (c.has_fields) EXPECT_EQ(fields, c.fields);
+    if (c.has_fields) {
+        EXPECT_EQ(fields, c.fields);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

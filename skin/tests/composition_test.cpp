@@ -380,7 +380,9 @@ TEST_F(CompositionTest, RandomSkinDrawsInListOrderAndPaintsInCategoryOrder) {
     // Every pixel no region covers keeps the loaded skin's colour.
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x)
-            if (uncovered(x, y)) ASSERT_EQ(canvas_.pixel(x, y), skin.rgb().pixel(x, y)) << x << "," << y;
+            if (uncovered(x, y)) {
+                ASSERT_EQ(canvas_.pixel(x, y), skin.rgb().pixel(x, y)) << x << "," << y;
+            }
 }
 
 TEST(RandomSkin, SingleEntriesAndEmptyAccessoryLists) {

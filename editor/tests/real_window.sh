@@ -144,6 +144,43 @@ shot() {
   import -window root -crop "${w}x${h}+${x}+${y}" +repage "png:$2"
 }
 
+# A checksum of window <id>'s client area as the screen shows it.
+screen_sum() {
+  local x y w h
+  read -r x y w h < <(client_rect "$1")
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage rgb:- | md5sum
+}
+
+# Waits up to 30 s until window <id>'s client area no longer has checksum <sum>:
+# on a busy machine a window can take far longer than usual to show a change.
+wait_changed() {
+  for _ in $(seq 150); do
+    [ "$(screen_sum "$1")" != "$2" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Presses <keys>, waits until window <id> shows a change, and writes it to <file>
+# as shot does.
+key_then_shot() {
+  local window=$1 file=$2 before
+  shift 2
+  before=$(screen_sum "$window")
+  xdotool key "$@"
+  wait_changed "$window" "$before" || fail "$* changed nothing in the window"
+  shot "$window" "$file"
+}
+
+# Waits up to 30 s until the clipboard offers type <type>.
+wait_clipboard() {
+  for _ in $(seq 150); do
+    xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx "$1" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 # The frame hints of window <id> and, with a window manager, its frame extents.
 hints() {
   xprop -id "$1" _MOTIF_WM_HINTS
@@ -216,12 +253,10 @@ undo)
   main=$(wait_window '^Corvatex v1\.40') || fail "the main window did not appear"
   focus "$main"
   shot "$main" "$out/before.png"
-  xdotool key Down  # the face list has the focus: picks the face after "normal"
-  shot "$main" "$out/picked.png"
-  xdotool key ctrl+z
-  shot "$main" "$out/undone.png"
-  xdotool key ctrl+shift+z
-  shot "$main" "$out/redone.png"
+  # The face list has the focus: Down picks the face after "normal".
+  key_then_shot "$main" "$out/picked.png" Down
+  key_then_shot "$main" "$out/undone.png" ctrl+z
+  key_then_shot "$main" "$out/redone.png" ctrl+shift+z
   xdotool key ctrl+z ctrl+y
   shot "$main" "$out/redone-y.png"
   ;;
@@ -230,12 +265,11 @@ clipboard)
   focus "$main"
   click "$main" $preview
   xdotool key ctrl+c
-  sleep 0.3
-  xclip -selection clipboard -t image/png -o >"$out/copied.png" || fail "no image on the clipboard"
+  wait_clipboard image/png || fail "no image on the clipboard"
+  xclip -selection clipboard -t image/png -o >"$out/copied.png" || fail "the clipboard's image could not be read"
   xclip -selection clipboard -t image/png -i "$workdir/paste.png"
-  sleep 0.3
-  xdotool key ctrl+v
-  shot "$main" "$out/pasted.png"
+  wait_clipboard image/png || fail "xclip did not take the clipboard"
+  key_then_shot "$main" "$out/pasted.png" ctrl+v
   printf red | xclip -selection clipboard -i
   sleep 0.3
   click "$main" $face_list
@@ -244,10 +278,12 @@ clipboard)
   ;;
 drop)
   main=$(wait_window '^Corvatex v1\.40') || fail "the main window did not appear"
+  before=$(screen_sum "$main")
   "$DRAG_SOURCE" 860 40 "$workdir/drop.bmp" >"$out/drop1.result" 2>>"$out/drag_source.log" &
   source=$(wait_titled 'drag source') || fail "the drag source did not appear"
   drag "$source" "$main" $preview
   wait_gone_titled "$source" || fail "the first drag did not end"
+  wait_changed "$main" "$before" || fail "the drop changed nothing in the window"
   shot "$main" "$out/dropped.png"
   "$DRAG_SOURCE" 860 40 "$workdir/drop.bmp" "$workdir/paste.png" >"$out/drop2.result" 2>>"$out/drag_source.log" &
   source=$(wait_titled 'drag source') || fail "the second drag source did not appear"

@@ -70,6 +70,19 @@ private:
 // created.
 [[nodiscard]] Error create_for_writing(const std::string& path, File& file);
 
+// Opens a file for writing over its bytes in place, creating it when missing: an
+// existing file keeps its bytes until they are written over (`previous_size` says
+// how many it had; cut_at_position ends it behind the new ones), so rewriting a
+// file of the same size frees and allocates nothing. A symbolic link to a device is
+// written through; any other symbolic link is replaced by a new file, so a link
+// never leads the write elsewhere. Read-only files and folders are refused as by
+// create_for_writing. On Windows the file is emptied at once (previous_size 0).
+[[nodiscard]] Error open_for_overwrite(const std::string& path, File& file, std::int64_t& previous_size);
+
+// Ends a file opened by open_for_overwrite at its current position where old bytes
+// are left behind it.
+[[nodiscard]] Error cut_at_position(File& file, std::int64_t previous_size);
+
 // Copies bytes `offset` to `offset + count` of the regular file `from` to the
 // current position of `to` inside the kernel, without passing them through this
 // program (copy_file_range on Linux), and moves `to` on by as many. `copied` says

@@ -107,6 +107,61 @@ Error create_for_writing(const std::string& path, File& file) {
     }
 }
 
+namespace {
+
+int open_retrying(const std::string& path, int flags) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_NOCTTY | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// The device that a symbolic link `path` leads to, opened for writing; -1 when it
+// leads to anything else (a file, a folder, nothing).
+int open_linked_device(const std::string& path) {
+    const int fd = open_retrying(path, O_WRONLY);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return fd;
+    ::close(fd);
+    return -1;
+}
+
+}  // namespace
+
+Error open_for_overwrite(const std::string& path, File& file, std::int64_t& previous_size) {
+    previous_size = 0;
+    if (detail::invalid_name(path)) return EINVAL;
+    int fd = open_retrying(path, O_WRONLY | O_CREAT | O_NOFOLLOW);
+    if (fd < 0 && errno == ELOOP) {
+        // A symbolic link.
+        fd = open_linked_device(path);
+        if (fd >= 0) {
+            file = File::adopt(fd);
+            return 0;
+        }
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) return errno;
+        fd = open_retrying(path, O_WRONLY | O_CREAT | O_EXCL);
+    }
+    if (fd < 0) return errno;
+    File opened = File::adopt(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return errno;
+    if (detail::read_only_file(st)) return EACCES;
+    if (S_ISREG(st.st_mode)) previous_size = st.st_size;
+    file = std::move(opened);
+    return 0;
+}
+
+Error cut_at_position(File& file, std::int64_t previous_size) {
+    if (previous_size == 0) return 0;  // a new or empty file: nothing old behind
+    const off_t position = ::lseek(fd_of(file), 0, SEEK_CUR);
+    if (position < 0) return errno;
+    if (previous_size > position && ::ftruncate(fd_of(file), position) != 0) return errno;
+    return 0;
+}
+
 Error File::read_up_to(void* buffer, std::size_t count, std::size_t& got) {
     return read_until_end(buffer, count, got, [fd = fd_of(*this)](unsigned char* at, std::size_t n, std::size_t) {
         return ::read(fd, at, n);

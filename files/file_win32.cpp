@@ -60,6 +60,13 @@ Error create_for_writing(const std::string& path, File& file) {
     return open_handle(path, GENERIC_WRITE, CREATE_ALWAYS, file);
 }
 
+Error open_for_overwrite(const std::string& path, File& file, std::int64_t& previous_size) {
+    previous_size = 0;
+    return create_for_writing(path, file);
+}
+
+Error cut_at_position(File&, std::int64_t) { return 0; }
+
 Error File::read_up_to(void* buffer, std::size_t count, std::size_t& got) {
     auto* p = static_cast<unsigned char*>(buffer);
     got = 0;

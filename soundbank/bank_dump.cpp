@@ -47,7 +47,7 @@ void dump_bank() {
                 write_record_wav(*record, raw, wav.file);
             } catch (...) {
                 // Old bytes behind the failure would pass for part of this sample.
-                (void)cut_at_position(wav.file, wav.previous_size);
+                (void)files::cut_at_position(wav.file, wav.previous_size);
                 throw;
             }
             end_at_position(wav);

@@ -27,12 +27,12 @@ File create_for_writing(const std::string& path, const Where& where) {
 
 OverwrittenFile open_for_overwrite(const std::string& name, const Where& where) {
     OverwrittenFile opened;
-    check_os_error(open_overwriting(name, opened.file, opened.previous_size), where);
+    check_os_error(files::open_for_overwrite(name, opened.file, opened.previous_size), where);
     return opened;
 }
 
 void end_at_position(OverwrittenFile& file, const Where& where) {
-    check_os_error(cut_at_position(file.file, file.previous_size), where);
+    check_os_error(files::cut_at_position(file.file, file.previous_size), where);
 }
 
 void open_for_rewrite(files::SaveFile& file, const std::string& target, const Where& where) {

@@ -83,11 +83,6 @@ void close_file(File& file, const Where& where = Where::current());
 std::unique_ptr<unsigned char[]> allocate_sample(std::size_t size,
                                                  const Where& where = Where::current());
 
-// The platform steps of open_for_overwrite and end_at_position, returning the
-// operating system's error number.
-files::Error open_overwriting(const std::string& name, File& file, std::int64_t& previous_size);
-files::Error cut_at_position(File& file, std::int64_t previous_size);
-
 // The running executable's file name without its folder.
 std::string executable_name(const char* argv0);
 

@@ -1,6 +1,5 @@
 // The console tools on Windows: GetLastError numbers onto the failure table (most
-// are the table's numbers already), writing a file over, the program's name and
-// standard output.
+// are the table's numbers already), the program's name and standard output.
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -33,13 +32,6 @@ int table_error_number(int os_error) {
 }
 
 // Windows empties an existing file as it opens it: there is never an old end to cut.
-files::Error open_overwriting(const std::string& name, File& file, std::int64_t& previous_size) {
-    previous_size = 0;
-    return files::create_for_writing(name, file);
-}
-
-files::Error cut_at_position(File&, std::int64_t) { return 0; }
-
 std::string executable_name(const char* argv0) {
     char buffer[MAX_PATH + 1];
     const DWORD n = GetModuleFileNameA(nullptr, buffer, MAX_PATH);

@@ -260,9 +260,7 @@ void frm_main::redo() { history_.redo(*lists_, canvas_); }
 void frm_main::copy_canvas() { QApplication::clipboard()->setImage(canvas_.image()); }
 
 void frm_main::paste() {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (!data || !data->hasImage()) return;
-    const QImage picture = qvariant_cast<QImage>(data->imageData());
+    const QImage picture = QApplication::clipboard()->image();
     if (picture.isNull()) return;
     run_step([&] { cvx::load_skin_picture(*lists_, canvas_, picture); });
 }

@@ -1,5 +1,6 @@
 #include "skin_pixel_info.h"
 
+#include <QColor>
 #include <QStringList>
 
 #include "catalogue/catalogue.h"
@@ -21,12 +22,7 @@ std::vector<PartCategory> regions_at(int x, int y) {
 QString pixel_description(const QImage& canvas, int x, int y) {
     QStringList names;
     for (PartCategory c : regions_at(x, y)) names << QString::fromLatin1(category_info(c).folder);
-    const QRgb colour = canvas.pixel(x, y);
-    const QString hex = QStringLiteral("#%1%2%3")
-                            .arg(qRed(colour), 2, 16, QLatin1Char('0'))
-                            .arg(qGreen(colour), 2, 16, QLatin1Char('0'))
-                            .arg(qBlue(colour), 2, 16, QLatin1Char('0'))
-                            .toUpper();
+    const QString hex = QColor(canvas.pixel(x, y)).name().toUpper();
     return QStringLiteral("x %1, y %2 \u2014 %3 \u2014 %4")
         .arg(x)
         .arg(y)

@@ -40,9 +40,4 @@ std::size_t UndoHistory::canvas_copies() const {
     return buffers.size();
 }
 
-void UndoHistory::clear() {
-    steps_.clear();
-    done_ = 0;
-}
-
 }  // namespace cvx

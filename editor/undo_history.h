@@ -35,7 +35,6 @@ public:
     std::size_t undo_count() const { return done_; }
     // How many distinct canvas pixel buffers the steps hold.
     std::size_t canvas_copies() const;
-    void clear();
 
 private:
     struct Step {

@@ -5,7 +5,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <cstdint>
-#include <cstring>
 
 #include "catalogue/file_access.h"
 #include "skin/jpeg_check.h"

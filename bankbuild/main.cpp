@@ -10,13 +10,11 @@ namespace {
 
 using cvx::ToolUsage;
 
-constexpr ToolUsage kUsage = {
-    "bankbuild",
-    "Builds the sound bank in the current folder from a listing and WAV files.\n"
-    "Reads   sfx.INF (the listing) and the WAV files it names, in listing order.\n"
-    "Writes  sfx.SDT (the index) and sfx.RAW (the samples); the previous bank is\n"
-    "        replaced only once the new one is complete.\n"
-};
+constexpr ToolUsage kUsage = {"bankbuild",
+                              "Builds the sound bank in the current folder from a listing and WAV files.\n"
+                              "Reads   sfx.INF (the listing) and the WAV files it names, in listing order.\n"
+                              "Writes  sfx.SDT (the index) and sfx.RAW (the samples); the previous bank is\n"
+                              "        replaced only once the new one is complete.\n"};
 
 }  // namespace
 

@@ -33,8 +33,7 @@ inline constexpr std::array<CategoryInfo, kCategoryCount> kCategoryTable = {{
     {PartCategory::Shoes, "Shoes", "Shoes\\", "com_shoes", "dark blue", "Shoes\\content.txt"},
     {PartCategory::Hands, "Hands", "Hands\\", "com_hands", "normal", "Hands\\content.txt"},
     {PartCategory::FaceAc, "FaceAc", "FaceAc\\", "com_face_ac", "<nothing>", "FaceAc\\content.txt"},
-    {PartCategory::JacketAc, "JacketAc", "JacketAc\\", "com_jacket_ac", "<nothing>",
-     "JacketAc\\content.txt"},
+    {PartCategory::JacketAc, "JacketAc", "JacketAc\\", "com_jacket_ac", "<nothing>", "JacketAc\\content.txt"},
 }};
 
 inline constexpr const CategoryInfo& category_info(PartCategory c) {

@@ -114,8 +114,7 @@ bool read_list_fields(std::string_view data, std::vector<std::string>& fields) {
 
 std::string list_line_for(const std::string& entry) {
     std::vector<std::string> fields;
-    if (read_list_fields(entry + "\r\n", fields) && fields.size() == 1 && fields[0] == entry)
-        return entry;
+    if (read_list_fields(entry + "\r\n", fields) && fields.size() == 1 && fields[0] == entry) return entry;
     return "\"" + entry + "\"";
 }
 

@@ -14,15 +14,11 @@ MemoryPartLists::MemoryPartLists() {
 
 std::string MemoryPartLists::current_text(PartCategory c) const { return texts_[idx(c)]; }
 
-void MemoryPartLists::set_current_text(PartCategory c, const std::string& text) {
-    texts_[idx(c)] = text;
-}
+void MemoryPartLists::set_current_text(PartCategory c, const std::string& text) { texts_[idx(c)] = text; }
 
 std::vector<std::string> MemoryPartLists::entries(PartCategory c) const { return entries_[idx(c)]; }
 
-int MemoryPartLists::entry_count(PartCategory c) const {
-    return static_cast<int>(entries_[idx(c)].size());
-}
+int MemoryPartLists::entry_count(PartCategory c) const { return static_cast<int>(entries_[idx(c)].size()); }
 
 std::string MemoryPartLists::entry(PartCategory c, int index) const {
     return entries_[idx(c)].at(static_cast<std::size_t>(index));

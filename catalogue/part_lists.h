@@ -28,8 +28,8 @@ inline constexpr int kCategoryCount = 8;
 inline constexpr int kBaseCategoryCount = 6;
 
 inline constexpr std::array<PartCategory, kCategoryCount> kAllCategories = {
-    PartCategory::Face,   PartCategory::Jacket, PartCategory::Pants,  PartCategory::Pocket,
-    PartCategory::Shoes,  PartCategory::Hands,  PartCategory::FaceAc, PartCategory::JacketAc,
+    PartCategory::Face,  PartCategory::Jacket, PartCategory::Pants,  PartCategory::Pocket,
+    PartCategory::Shoes, PartCategory::Hands,  PartCategory::FaceAc, PartCategory::JacketAc,
 };
 
 inline constexpr bool is_accessory(PartCategory c) {
@@ -42,11 +42,9 @@ inline bool less_ignoring_case(const std::string& a, const std::string& b) {
     auto fold = [](unsigned char ch) {
         return (ch >= 'A' && ch <= 'Z') ? static_cast<unsigned char>(ch - 'A' + 'a') : ch;
     };
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [&](char x, char y) {
-                                            return fold(static_cast<unsigned char>(x)) <
-                                                   fold(static_cast<unsigned char>(y));
-                                        });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
+        return fold(static_cast<unsigned char>(x)) < fold(static_cast<unsigned char>(y));
+    });
 }
 
 // Part names are the bytes of the list file, unchanged (single-byte text).

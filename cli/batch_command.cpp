@@ -1,8 +1,8 @@
 // batch: one skin per row of a CSV recipe file. A bad row is reported with its line
 // and the reason; the other rows are still made.
 
-#include <iostream>
 #include <unistd.h>
+#include <iostream>
 #include <unordered_map>
 
 #include "catalogue/file_access.h"

@@ -178,8 +178,8 @@ private:
                     dark.add(x, y);
         if (dark.count > 0)
             add(line, Severity::Warning,
-                quoted(name) + ": the picture " + quoted(part_path) + " is not white at " + pixels(dark.count) +
-                    " where its alpha picture is white" + dark.first() +
+                quoted(name) + ": the picture " + quoted(part_path) + " is not white at " +
+                    pixels(dark.count) + " where its alpha picture is white" + dark.first() +
                     "; there the accessory darkens the part below");
     }
 
@@ -237,9 +237,12 @@ private:
 
 const char* severity_name(Severity severity) {
     switch (severity) {
-        case Severity::Error: return "error";
-        case Severity::Warning: return "warning";
-        case Severity::Note: return "note";
+        case Severity::Error:
+            return "error";
+        case Severity::Warning:
+            return "warning";
+        case Severity::Note:
+            return "note";
     }
     return "error";
 }

@@ -20,8 +20,9 @@ int run_check(const Arguments& arguments) {
         "white; an alpha picture with colours other than black and white; a name listed twice. "
         "Notes: a picture no list names; a list file whose lines do not end in CR LF. "
         "Exits with 1 when there is an error, else 0.");
-    parser.add_flag({"json"}, "Print the findings as one JSON array of objects with path, line, "
-                              "severity and message.");
+    parser.add_flag({"json"},
+                    "Print the findings as one JSON array of objects with path, line, "
+                    "severity and message.");
     if (auto exit = parser.parse(arguments, 0)) return *exit;
     if (auto exit = parser.enter_catalogue()) return *exit;
 
@@ -38,7 +39,8 @@ int run_check(const Arguments& arguments) {
         std::cout << (findings.empty() ? "]\n" : "\n]\n");
     } else {
         for (const Finding& f : findings)
-            std::cout << f.path << ':' << f.line << ": " << severity_name(f.severity) << ": " << f.message << '\n';
+            std::cout << f.path << ':' << f.line << ": " << severity_name(f.severity) << ": " << f.message
+                      << '\n';
     }
     for (const Finding& f : findings) error = error || f.severity == Severity::Error;
     if (!std::cout.flush()) return parser.failure("Cannot write to standard output");

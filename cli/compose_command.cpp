@@ -18,10 +18,10 @@ int run_compose(const Arguments& arguments) {
         "categories are painted over the base skin; an accessory then needs its base part.");
     parser.add_value_option({"base"}, "Start from this skin (BMP, RLE, GIF or JPEG).", "SKIN");
     for (const PartOption& option : kPartOptions)
-        parser.add_value_option({option.option},
-                                std::string("The ") + category_info(option.category).folder +
-                                    " part: an entry of its list.",
-                                "N");
+        parser.add_value_option(
+            {option.option},
+            std::string("The ") + category_info(option.category).folder + " part: an entry of its list.",
+            "N");
     parser.add_value_option({"o", "output"}, "Write the skin here (\"-\": standard output).", "OUT");
     if (auto exit = parser.parse(arguments, 0)) return *exit;
     if (!parser.is_set("output")) return parser.usage_error("missing -o OUT");
@@ -33,7 +33,8 @@ int run_compose(const Arguments& arguments) {
         recipe.base = parser.path_argument(recipe.base_shown);
     }
     for (const PartOption& option : kPartOptions)
-        if (parser.is_set(option.option)) recipe.parts[static_cast<int>(option.category)] = parser.value(option.option);
+        if (parser.is_set(option.option))
+            recipe.parts[static_cast<int>(option.category)] = parser.value(option.option);
     if (std::string problem = recipe_usage_problem(recipe, Spelling::Option); !problem.empty())
         return parser.usage_error(problem);
     const std::string output_given = parser.value("output");
@@ -47,7 +48,8 @@ int run_compose(const Arguments& arguments) {
     if (std::string failed = compose_recipe(recipe, catalogue, pictures, canvas, Spelling::Option);
         !failed.empty())
         return parser.failure(failed);
-    if (std::string failed = write_skin(canvas, output, output_given); !failed.empty()) return parser.failure(failed);
+    if (std::string failed = write_skin(canvas, output, output_given); !failed.empty())
+        return parser.failure(failed);
     return kExitSuccess;
 }
 

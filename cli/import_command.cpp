@@ -28,9 +28,9 @@ int run_import(const Arguments& arguments) {
         "nothing.");
     parser.add_positional("SKIN", "The skin to cut the parts from.");
     for (PartCategory c : kImportCategories)
-        parser.add_value_option({QString::fromStdString(import_option(c))},
-                                std::string("Import the ") + import_row_caption(c) + " part under the name N.",
-                                "N");
+        parser.add_value_option(
+            {QString::fromStdString(import_option(c))},
+            std::string("Import the ") + import_row_caption(c) + " part under the name N.", "N");
     if (auto exit = parser.parse(arguments, 1)) return *exit;
 
     ImportRows rows;

@@ -36,7 +36,8 @@ void print_usage(std::ostream& out) {
         << "       " << kProgramName << " --version\n\n"
         << "The skin editor's work without a window, on the catalogue in the current folder\n"
         << "or the one given with -C DIR.\n\nSubcommands:\n";
-    for (const Subcommand& s : kSubcommands) out << "  " << s.name << std::string(10 - std::strlen(s.name), ' ') << s.summary << '\n';
+    for (const Subcommand& s : kSubcommands)
+        out << "  " << s.name << std::string(10 - std::strlen(s.name), ' ') << s.summary << '\n';
     out << "\nExit codes: 0 success, 1 a failure (or, for check, an error found), 2 a usage error.\n";
 }
 

@@ -6,9 +6,9 @@ namespace cvx::cli {
 
 namespace {
 
-constexpr double kShowAfter = 1.0;     // seconds
-constexpr double kRedrawEvery = 0.1;   // seconds
-constexpr int kWidth = 30;             // characters between the brackets
+constexpr double kShowAfter = 1.0;    // seconds
+constexpr double kRedrawEvery = 0.1;  // seconds
+constexpr int kWidth = 30;            // characters between the brackets
 
 }  // namespace
 

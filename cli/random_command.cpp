@@ -1,10 +1,10 @@
 // random: N random skins with the rules of "Generate random", and a recipe.csv in
 // the batch format that makes the same skins again.
 
+#include <unistd.h>
 #include <charconv>
 #include <iostream>
 #include <memory>
-#include <unistd.h>
 
 #include "catalogue/file_access.h"
 #include "progress_bar.h"
@@ -47,13 +47,14 @@ int run_random(const Arguments& arguments) {
         "the same on every machine; without it from the editor's time-seeded source.");
     parser.add_value_option({"count"}, "How many skins to make (1 or more).", "N");
     parser.add_value_option({"seed"}, "Seed of the SplitMix64 draws, 0 to 18446744073709551615.", "S");
-    parser.add_value_option({"out-dir"}, "Write the skins and recipe.csv into this folder (made when missing).",
-                            "DIR");
+    parser.add_value_option({"out-dir"},
+                            "Write the skins and recipe.csv into this folder (made when missing).", "DIR");
     if (auto exit = parser.parse(arguments, 0)) return *exit;
     int count = 0;
     if (!parser.is_set("count")) return parser.usage_error("missing --count N");
     if (!parse_number(parser.value("count"), count) || count < 1)
-        return parser.usage_error("--count needs a whole number from 1 up, not \"" + parser.value("count") + "\"");
+        return parser.usage_error("--count needs a whole number from 1 up, not \"" + parser.value("count") +
+                                  "\"");
     std::unique_ptr<RandomSource> random;
     if (parser.is_set("seed")) {
         std::uint64_t seed = 0;
@@ -84,7 +85,8 @@ int run_random(const Arguments& arguments) {
             progress.finish();
             return parser.failure(name + ": " + s.message());
         }
-        if (std::string failed = write_skin(canvas, out_dir + "/" + name, parser.value("out-dir") + "/" + name);
+        if (std::string failed =
+                write_skin(canvas, out_dir + "/" + name, parser.value("out-dir") + "/" + name);
             !failed.empty()) {
             progress.finish();
             return parser.failure(failed);

@@ -28,8 +28,8 @@ struct RecipeColumns {
 std::string read_recipe_header(const CsvRecord& header, RecipeColumns& columns);
 
 struct RecipeRow {
-    std::string output;  // as written in the row
-    SkinRecipe recipe;   // `base` as written in the row
+    std::string output;   // as written in the row
+    SkinRecipe recipe;    // `base` as written in the row
     std::string problem;  // why the row cannot be made; empty when it can
 };
 

@@ -11,7 +11,9 @@
 namespace cvx::cli {
 
 SkinFileQueue::SkinFileQueue(std::size_t depth, Finished finished)
-    : depth_(depth == 0 ? 1 : depth), finished_(std::move(finished)), committer_([this] { commit_in_order(); }) {}
+    : depth_(depth == 0 ? 1 : depth),
+      finished_(std::move(finished)),
+      committer_([this] { commit_in_order(); }) {}
 
 SkinFileQueue::~SkinFileQueue() {
     {

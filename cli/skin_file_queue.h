@@ -60,9 +60,9 @@ private:
     Finished finished_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<Entry> entries_;   // added and not yet reported, oldest first
-    std::size_t first_ = 0;       // the number of entries_.front() since the start
-    std::size_t next_commit_ = 0; // the number of the entry the second thread looks at next
+    std::deque<Entry> entries_;    // added and not yet reported, oldest first
+    std::size_t first_ = 0;        // the number of entries_.front() since the start
+    std::size_t next_commit_ = 0;  // the number of the entry the second thread looks at next
     std::size_t files_waiting_ = 0;
     bool stopping_ = false;
     std::thread committer_;

@@ -30,7 +30,8 @@ int run_stats(const Arguments& arguments) {
             std::cout << json_string(category_info(c).folder) << ": " << stats.count(c) << ", ";
         std::cout << "\"Total\": " << stats.total << "}\n";
     } else {
-        for (PartCategory c : kStatisticsOrder) std::cout << category_info(c).folder << ": " << stats.count(c) << '\n';
+        for (PartCategory c : kStatisticsOrder)
+            std::cout << category_info(c).folder << ": " << stats.count(c) << '\n';
         std::cout << "Total: " << stats.total << '\n';
     }
     return std::cout.flush() ? kExitSuccess : parser.failure("Cannot write to standard output");

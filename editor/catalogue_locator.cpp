@@ -45,9 +45,9 @@ bool make_working_copy(const fs::path& starter, const fs::path& target, std::str
     }
     fs::path staging;
     for (unsigned attempt = 0;; ++attempt) {
-        staging = parent / ("." + target.filename().string() + "-" +
-                            std::to_string(QCoreApplication::applicationPid()) + "-" +
-                            std::to_string(attempt));
+        staging =
+            parent / ("." + target.filename().string() + "-" +
+                      std::to_string(QCoreApplication::applicationPid()) + "-" + std::to_string(attempt));
         if (fs::create_directory(staging, ec)) break;
         if (ec || attempt > 100) {
             reason = "cannot make a folder in " + parent.string() + ": " +
@@ -71,10 +71,14 @@ bool make_working_copy(const fs::path& starter, const fs::path& target, std::str
 
 std::string place_label(CataloguePlace place) {
     switch (place) {
-        case CataloguePlace::CurrentFolder: return "the folder the editor was started in";
-        case CataloguePlace::Argument: return "the folder named on the command line";
-        case CataloguePlace::UsedLast: return "the catalogue used last";
-        case CataloguePlace::WorkingCopy: return "the working catalogue";
+        case CataloguePlace::CurrentFolder:
+            return "the folder the editor was started in";
+        case CataloguePlace::Argument:
+            return "the folder named on the command line";
+        case CataloguePlace::UsedLast:
+            return "the catalogue used last";
+        case CataloguePlace::WorkingCopy:
+            return "the working catalogue";
     }
     return {};
 }

@@ -38,7 +38,7 @@ struct CatalogueSearch {
 };
 
 struct CataloguePlaces {
-    std::filesystem::path current_folder;          // empty when it cannot be told
+    std::filesystem::path current_folder;           // empty when it cannot be told
     std::optional<std::filesystem::path> argument;  // a folder named on the command line
     std::optional<std::filesystem::path> used_last;
     std::filesystem::path working_copy;

@@ -12,10 +12,9 @@ int idx(PartCategory c) { return static_cast<int>(c); }
 // euro sign, curly quotes, dashes and a few letters. The five bytes that the code
 // page leaves unassigned keep their Latin-1 control character, as Windows does.
 constexpr char16_t kWindows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 QString from_windows_1252(const std::string& bytes) {
@@ -30,8 +29,7 @@ QString from_windows_1252(const std::string& bytes) {
 
 }  // namespace
 
-ComboPartLists::ComboPartLists(const std::array<QComboBox*, kCategoryCount>& combos)
-    : combos_(combos) {}
+ComboPartLists::ComboPartLists(const std::array<QComboBox*, kCategoryCount>& combos) : combos_(combos) {}
 
 QString ComboPartLists::display_text(const std::string& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -84,17 +82,14 @@ std::vector<std::string> ComboPartLists::entries(PartCategory c) const {
 
 int ComboPartLists::entry_count(PartCategory c) const { return combo(c)->count(); }
 
-std::string ComboPartLists::entry(PartCategory c, int index) const {
-    return item_bytes(c, index);
-}
+std::string ComboPartLists::entry(PartCategory c, int index) const { return item_bytes(c, index); }
 
 void ComboPartLists::add_entry(PartCategory c, const std::string& name) {
     QComboBox* box = combo(c);
     const QString shown_before = box->currentText();
     const int at = is_accessory(c) ? box->count() : sorted_insert_position(*this, c, name);
     box->insertItem(at, display_text(name));
-    box->setItemData(at, QByteArray(name.data(), static_cast<qsizetype>(name.size())),
-                     kNameRole);
+    box->setItemData(at, QByteArray(name.data(), static_cast<qsizetype>(name.size())), kNameRole);
     keep_text(c, shown_before);
 }
 

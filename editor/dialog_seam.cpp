@@ -26,16 +26,12 @@ std::vector<DialogSeam::Message>& DialogSeam::message_log() {
 
 void DialogSeam::set_next_file_name(const QString& path) { file_answers().push_back(path); }
 void DialogSeam::set_next_cancel() { file_answers().push_back(std::nullopt); }
-void DialogSeam::set_next_answer(QMessageBox::StandardButton answer) {
-    message_answers().push_back(answer);
-}
+void DialogSeam::set_next_answer(QMessageBox::StandardButton answer) { message_answers().push_back(answer); }
 
 const std::vector<DialogSeam::FileRequest>& DialogSeam::file_requests() { return file_log(); }
 const std::vector<DialogSeam::Message>& DialogSeam::messages() { return message_log(); }
 
-bool DialogSeam::has_pending_answers() {
-    return !file_answers().empty() || !message_answers().empty();
-}
+bool DialogSeam::has_pending_answers() { return !file_answers().empty() || !message_answers().empty(); }
 
 void DialogSeam::reset() {
     file_answers().clear();
@@ -44,10 +40,9 @@ void DialogSeam::reset() {
     message_log().clear();
 }
 
-std::optional<QString> DialogSeam::get_file_name(QFileDialog& dialog,
-                                                 const QString& initial_file_name) {
-    file_log().push_back(FileRequest{dialog.acceptMode(), dialog.nameFilters(),
-                                     file_dialog_patterns(dialog), initial_file_name});
+std::optional<QString> DialogSeam::get_file_name(QFileDialog& dialog, const QString& initial_file_name) {
+    file_log().push_back(FileRequest{dialog.acceptMode(), dialog.nameFilters(), file_dialog_patterns(dialog),
+                                     initial_file_name});
     if (!file_answers().empty()) {
         std::optional<QString> answer = file_answers().front();
         file_answers().pop_front();

@@ -29,9 +29,9 @@ public:
     // What a file dialog was about to show when it was asked for a name.
     struct FileRequest {
         QFileDialog::AcceptMode accept_mode;
-        QStringList name_filters;    // the filter texts the dialog shows
-        QStringList name_patterns;   // the patterns its file list matches
-        QString initial_file_name;   // the name the dialog offered (empty for none)
+        QStringList name_filters;   // the filter texts the dialog shows
+        QStringList name_patterns;  // the patterns its file list matches
+        QString initial_file_name;  // the name the dialog offered (empty for none)
     };
 
     // What a message box showed.
@@ -52,14 +52,12 @@ public:
 
     // Runs `dialog` (already prepared by the caller) and gives the chosen path, or
     // nothing when the user cancelled. `initial_file_name` is recorded as offered.
-    static std::optional<QString> get_file_name(QFileDialog& dialog,
-                                                const QString& initial_file_name);
+    static std::optional<QString> get_file_name(QFileDialog& dialog, const QString& initial_file_name);
 
     // A modal message box with one OK button (or `buttons`); gives the answer.
     static QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
                                                const QString& caption, const QString& text,
-                                               QMessageBox::StandardButtons buttons =
-                                                   QMessageBox::Ok);
+                                               QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
     // The editor's usual message: caption "Corvatex", information icon, OK.
     static void information(QWidget* parent, const QString& text);

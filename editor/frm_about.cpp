@@ -7,8 +7,7 @@
 #include "window_frame.h"
 
 frm_about::frm_about()
-    : cvx::SecondaryWindow(Qt::Tool | Qt::CustomizeWindowHint),
-      ui_(std::make_unique<Ui::frm_about>()) {
+    : cvx::SecondaryWindow(Qt::Tool | Qt::CustomizeWindowHint), ui_(std::make_unique<Ui::frm_about>()) {
     cvx::init_editor_resources();
     ui_->setupUi(this);
     setFixedSize(299, 219);

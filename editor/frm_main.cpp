@@ -34,12 +34,10 @@ std::string path_bytes(const QString& path) { return QFile::encodeName(path).toS
 
 }  // namespace
 
-frm_main::frm_main(QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::frm_main>()) {
+frm_main::frm_main(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::frm_main>()) {
     cvx::init_editor_resources();
     ui_->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(454, 420);
     setWindowIcon(QIcon(QStringLiteral(":/corvatex/corvatex.png")));
 
@@ -60,9 +58,9 @@ frm_main::frm_main(QWidget* parent)
                             static_cast<const char*>(nullptr));
         connect(box, &QComboBox::activated, this, [this, i](int) { draw_part(i); });
         // What a pick changes from, and which keys the list's text editing keeps.
-        for (QObject* part : {static_cast<QObject*>(box), static_cast<QObject*>(box->lineEdit()),
-                              static_cast<QObject*>(box->view()),
-                              static_cast<QObject*>(box->view()->viewport())})
+        for (QObject* part :
+             {static_cast<QObject*>(box), static_cast<QObject*>(box->lineEdit()),
+              static_cast<QObject*>(box->view()), static_cast<QObject*>(box->view()->viewport())})
             part->installEventFilter(this);
         // A file dropped on a list is dropped on the window, not typed into the list.
         box->lineEdit()->setAcceptDrops(false);
@@ -143,11 +141,11 @@ bool frm_main::load() {
         splash_->tim_count()->stop();
         // Name the folder too: a catalogue is read from the folder the editor was
         // started in, and starting it elsewhere is the usual cause.
-        const QString note = !catalogue_note_.isEmpty()
-                                 ? catalogue_note_
-                                 : QStringLiteral("The catalogue is read from the folder the "
-                                                  "editor was started in:\n") +
-                                       QDir::toNativeSeparators(QDir::currentPath());
+        const QString note = !catalogue_note_.isEmpty() ? catalogue_note_
+                                                        : QStringLiteral(
+                                                              "The catalogue is read from the folder the "
+                                                              "editor was started in:\n") +
+                                                              QDir::toNativeSeparators(QDir::currentPath());
         cvx::DialogSeam::information(
             nullptr, cvx::ComboPartLists::display_text(filled.message()) + QStringLiteral("\n\n") + note);
         delete splash_.data();
@@ -171,8 +169,7 @@ void frm_main::end_splash() {
     splash->deleteLater();
 }
 
-cvx::SecondaryWindow* frm_main::open_dialog(
-    const std::function<cvx::SecondaryWindow*()>& create) {
+cvx::SecondaryWindow* frm_main::open_dialog(const std::function<cvx::SecondaryWindow*()>& create) {
     blocker_->set_blocked(true);
     cvx::SecondaryWindow* window = create();
     open_window_ = window;
@@ -222,8 +219,7 @@ void frm_main::report(const cvx::Status& status) {
     cvx::DialogSeam::information(this, cvx::ComboPartLists::display_text(status.message()));
 }
 
-void frm_main::run_step(const std::function<void()>& command,
-                        std::optional<cvx::EditorState> before) {
+void frm_main::run_step(const std::function<void()>& command, std::optional<cvx::EditorState> before) {
     if (!before) before = cvx::capture_state(*lists_, canvas_);
     command();
     history_.record(std::move(*before), cvx::capture_state(*lists_, canvas_));
@@ -297,8 +293,7 @@ void frm_main::dropEvent(QDropEvent* event) {
 
 bool frm_main::list_takes_key(QComboBox* box, const QKeyEvent* event) const {
     const QKeyCombination keys = event->keyCombination();
-    if (keys == QKeyCombination(Qt::ControlModifier, Qt::Key_C))
-        return box->lineEdit()->hasSelectedText();
+    if (keys == QKeyCombination(Qt::ControlModifier, Qt::Key_C)) return box->lineEdit()->hasSelectedText();
     if (keys == QKeyCombination(Qt::ControlModifier, Qt::Key_V)) {
         const QMimeData* data = QApplication::clipboard()->mimeData();
         return data && data->hasText() && !data->hasImage();
@@ -308,9 +303,9 @@ bool frm_main::list_takes_key(QComboBox* box, const QKeyEvent* event) const {
 
 bool frm_main::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui_->pic_full) {
-        const bool enter = event->type() == QEvent::KeyPress &&
-                           (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
-                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+        const bool enter =
+            event->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                                                  static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
         if (event->type() == QEvent::MouseButtonDblClick || enter) {
             open_zoom_window();
             return true;

@@ -22,8 +22,7 @@ constexpr const char* kOutlinesKey = "zoom/outlines";
 
 }  // namespace
 
-frm_zoom::frm_zoom(const QImage* canvas, QWidget* parent)
-    : QWidget(parent, Qt::Window), canvas_(canvas) {
+frm_zoom::frm_zoom(const QImage* canvas, QWidget* parent) : QWidget(parent, Qt::Window), canvas_(canvas) {
     setObjectName(QStringLiteral("frm_zoom"));
     setWindowTitle(QStringLiteral("Skin zoom"));
     setAttribute(Qt::WA_DeleteOnClose);

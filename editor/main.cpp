@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
     if (search.found) std::filesystem::current_path(*search.found, ec);
 
     frm_main main_window;
-    main_window.set_catalogue_note(QFile::decodeName(
-        QByteArray::fromStdString(cvx::describe_catalogue_search(search))));
+    main_window.set_catalogue_note(
+        QFile::decodeName(QByteArray::fromStdString(cvx::describe_catalogue_search(search))));
     if (!main_window.load()) return 1;
 
     cvx::remember_catalogue(settings, std::filesystem::current_path(ec));

@@ -23,8 +23,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && !dialog_->isVisible())
-            static_cast<QWidget*>(watched)->hide();
+        if (event->type() == QEvent::Show && !dialog_->isVisible()) static_cast<QWidget*>(watched)->hide();
         return false;
     }
 

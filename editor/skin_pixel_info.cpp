@@ -12,8 +12,7 @@ std::vector<PartCategory> regions_at(int x, int y) {
     std::vector<PartCategory> found;
     for (int i = 0; i < kBaseCategoryCount; ++i) {
         const PartRegion& r = kPartRegions[static_cast<std::size_t>(i)];
-        if (x >= r.paint_x && x < r.paint_x + r.part_width && y >= r.paint_y &&
-            y < r.paint_y + r.part_height)
+        if (x >= r.paint_x && x < r.paint_x + r.part_width && y >= r.paint_y && y < r.paint_y + r.part_height)
             found.push_back(r.category);
     }
     return found;

@@ -22,14 +22,13 @@ void set_motif_hints(QWidget& window, const FrameHints& hints) {
     if (!x11 || !x11->connection()) return;  // not on X11
     xcb_connection_t* connection = x11->connection();
     static constexpr char kName[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::strlen(kName), kName), nullptr);
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(kName), kName), nullptr);
     if (!atom) return;
     // flags, functions, decorations, input mode, status
     const std::array<std::uint32_t, 5> data = {hints.fields, hints.functions, hints.decorations, 0, 0};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
-                        atom->atom, atom->atom, 32, static_cast<std::uint32_t>(data.size()),
-                        data.data());
+                        atom->atom, atom->atom, 32, static_cast<std::uint32_t>(data.size()), data.data());
     xcb_flush(connection);
     std::free(atom);
 }
@@ -48,8 +47,8 @@ FrameHints dialog_frame_without_title() {
 }
 
 void request_frame(QWidget& window, const FrameHints& hints) {
-    window.setProperty(kProperty, QVariant::fromValue(QList<uint>{hints.fields, hints.functions,
-                                                                  hints.decorations}));
+    window.setProperty(kProperty,
+                       QVariant::fromValue(QList<uint>{hints.fields, hints.functions, hints.decorations}));
     set_motif_hints(window, hints);
 }
 

@@ -44,9 +44,7 @@ Error read_until_end(void* buffer, std::size_t count, std::size_t& got, ReadSome
 
 namespace detail {
 
-bool invalid_name(const std::string& path) {
-    return path.empty() || path.find('\0') != std::string::npos;
-}
+bool invalid_name(const std::string& path) { return path.empty() || path.find('\0') != std::string::npos; }
 
 bool read_only_file(const struct stat& st) {
     return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
@@ -163,16 +161,16 @@ Error cut_at_position(File& file, std::int64_t previous_size) {
 }
 
 Error File::read_up_to(void* buffer, std::size_t count, std::size_t& got) {
-    return read_until_end(buffer, count, got, [fd = fd_of(*this)](unsigned char* at, std::size_t n, std::size_t) {
-        return ::read(fd, at, n);
-    });
+    return read_until_end(
+        buffer, count, got,
+        [fd = fd_of(*this)](unsigned char* at, std::size_t n, std::size_t) { return ::read(fd, at, n); });
 }
 
 Error File::read_up_to_at(void* buffer, std::size_t count, std::int64_t offset, std::size_t& got) {
-    return read_until_end(buffer, count, got, [fd = fd_of(*this), offset](unsigned char* at, std::size_t n,
-                                                                         std::size_t done) {
-        return ::pread(fd, at, n, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-    });
+    return read_until_end(
+        buffer, count, got, [fd = fd_of(*this), offset](unsigned char* at, std::size_t n, std::size_t done) {
+            return ::pread(fd, at, n, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        });
 }
 
 Error File::seek_to(std::int64_t offset) {

@@ -54,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const cvx::ToolFailure& failure) {
             // Only a partial record at the end of the index.
             FUZZ_CHECK(failure.error() == cvx::kErrorReadBeyondEnd);
-            FUZZ_CHECK(sdt_size % cvx::kSdtRecordBytes != 0 &&
-                       counter == sdt_size / cvx::kSdtRecordBytes);
+            FUZZ_CHECK(sdt_size % cvx::kSdtRecordBytes != 0 && counter == sdt_size / cvx::kSdtRecordBytes);
             break;
         }
         if (!next) {
@@ -72,9 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    (counter < 10000 ? std::string(5 - std::to_string(counter).size(), '0') : std::string()) +
                        std::to_string(counter));
 
-        const bool in_range = record.offset >= 0 && record.size >= 0 &&
-                              static_cast<std::uint64_t>(record.offset) + static_cast<std::uint64_t>(record.size) <=
-                                  (record.size == 0 ? ~std::uint64_t{0} : raw_size);
+        const bool in_range =
+            record.offset >= 0 && record.size >= 0 &&
+            static_cast<std::uint64_t>(record.offset) + static_cast<std::uint64_t>(record.size) <=
+                (record.size == 0 ? ~std::uint64_t{0} : raw_size);
         cvx::File wav = cvx::create_for_writing(wav_file.path());
         bool failed = false;
         try {
@@ -91,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cvx::close_file(wav);
 
         const std::string written = wav_file.contents();
-        const cvx::WavHeaderBytes header = cvx::write_wav_header(cvx::make_wav_header(record.size, record.sample_rate));
+        const cvx::WavHeaderBytes header =
+            cvx::write_wav_header(cvx::make_wav_header(record.size, record.sample_rate));
         FUZZ_CHECK(written.size() >= header.size());
         FUZZ_CHECK(std::memcmp(written.data(), header.data(), header.size()) == 0);
         FUZZ_CHECK(cvx::read_wav_header(header) == cvx::make_wav_header(record.size, record.sample_rate));
@@ -111,12 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The listing as bankbuild reads it.
     std::size_t served = 0;
-    cvx::LineReader reader([&](char* buffer, std::size_t capacity) {
-        const std::size_t n = std::min(capacity, listing.size() - served);
-        std::memcpy(buffer, listing.data() + served, n);
-        served += n;
-        return n;
-    }, 97);
+    cvx::LineReader reader(
+        [&](char* buffer, std::size_t capacity) {
+            const std::size_t n = std::min(capacity, listing.size() - served);
+            std::memcpy(buffer, listing.data() + served, n);
+            served += n;
+            return n;
+        },
+        97);
     std::size_t entries = 0;
     std::string line;
     while (reader.next_line(line)) {

@@ -42,12 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data + 2), size - 2);
 
     std::size_t served = 0;
-    cvx::LineReader reader([&](char* buffer, std::size_t capacity) {
-        const std::size_t n = std::min({capacity, read_size, bytes.size() - served});
-        std::memcpy(buffer, bytes.data() + served, n);
-        served += n;
-        return n;
-    }, chunk_size);
+    cvx::LineReader reader(
+        [&](char* buffer, std::size_t capacity) {
+            const std::size_t n = std::min({capacity, read_size, bytes.size() - served});
+            std::memcpy(buffer, bytes.data() + served, n);
+            served += n;
+            return n;
+        },
+        chunk_size);
 
     const std::vector<std::string> expected = reference_lines(bytes);
     std::size_t count = 0;

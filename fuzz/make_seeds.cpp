@@ -26,7 +26,8 @@ fs::path g_root;
 void seed(const std::string& target, const std::string& name, const std::string& bytes) {
     const fs::path folder = g_root / target;
     fs::create_directories(folder);
-    std::ofstream(folder / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(folder / name, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string le32(std::uint32_t v) {
@@ -53,8 +54,8 @@ std::string bank(const std::string& index, const std::string& raw) {
 }
 
 std::string wav(std::uint32_t data_size, std::uint32_t rate, const std::string& sample) {
-    const cvx::WavHeaderBytes h = cvx::write_wav_header(cvx::make_wav_header(static_cast<std::int32_t>(data_size),
-                                                                            static_cast<std::int32_t>(rate)));
+    const cvx::WavHeaderBytes h = cvx::write_wav_header(
+        cvx::make_wav_header(static_cast<std::int32_t>(data_size), static_cast<std::int32_t>(rate)));
     return std::string(reinterpret_cast<const char*>(h.data()), h.size()) + sample;
 }
 
@@ -83,10 +84,31 @@ int main(int argc, char** argv) {
     g_root = argv[1];
 
     // listing_fields: numbers and entry lines, valid and not.
-    const char* fields[] = {"0", "-1", "+17", "007", "2147483647", "-2147483648", "2147483648",
-                            "$10", "x10", "X10", "0x10", "0X10", "0xFFFFFFFF", "$100000000", "-0x1",
-                            "1 2", "", "+", "0x", "sfx00000.wav\t0\t-1", "a b.wav \t 1\t$ff\textra",
-                            "; comment\t1\t2", "  name\t\t1", "n\t1", "C:\\sounds\\x.wav\t-5\t0X7fffFFFF"};
+    const char* fields[] = {"0",
+                            "-1",
+                            "+17",
+                            "007",
+                            "2147483647",
+                            "-2147483648",
+                            "2147483648",
+                            "$10",
+                            "x10",
+                            "X10",
+                            "0x10",
+                            "0X10",
+                            "0xFFFFFFFF",
+                            "$100000000",
+                            "-0x1",
+                            "1 2",
+                            "",
+                            "+",
+                            "0x",
+                            "sfx00000.wav\t0\t-1",
+                            "a b.wav \t 1\t$ff\textra",
+                            "; comment\t1\t2",
+                            "  name\t\t1",
+                            "n\t1",
+                            "C:\\sounds\\x.wav\t-5\t0X7fffFFFF"};
     int n = 0;
     for (const char* f : fields) seed("listing_fields", "seed" + std::to_string(n++), f);
 
@@ -102,7 +124,8 @@ int main(int argc, char** argv) {
     // bank_extract: index and sample file.
     const std::string raw = "0123456789abcdefghijklmnopqrstuvwxyz";
     seed("bank_extract", "empty", bank("", ""));
-    seed("bank_extract", "three", bank(sdt({{0, 10, 22050, 0, -1}, {10, 0, 8000, 1, 2}, {5, 20, 11025, -7, 2147483647}}), raw));
+    seed("bank_extract", "three",
+         bank(sdt({{0, 10, 22050, 0, -1}, {10, 0, 8000, 1, 2}, {5, 20, 11025, -7, 2147483647}}), raw));
     seed("bank_extract", "past_end", bank(sdt({{0, 4, 8000, 0, 0}, {30, 10, 8000, 0, 0}}), raw));
     seed("bank_extract", "claims_2gib", bank(sdt({{0, 2147483647, 44100, 0, 0}}), raw));
     seed("bank_extract", "negative", bank(sdt({{-1, 4, 8000, 0, 0}, {0, -4, 8000, 0, 0}}), raw));
@@ -119,16 +142,30 @@ int main(int argc, char** argv) {
     seed("wav_read", "short_header", "\x00" + wav(0, 8000, "").substr(0, 43));
     {
         std::string extended = "RIFF" + le32(50) + "WAVEfmt " + le32(18);
-        extended += std::string("\x01\x00\x02\x00", 4) + le32(44100) + le32(176400) + std::string("\x04\x00\x10\x00\x00\x00", 6);
+        extended += std::string("\x01\x00\x02\x00", 4) + le32(44100) + le32(176400) +
+                    std::string("\x04\x00\x10\x00\x00\x00", 6);
         extended += "data" + le32(4) + "wxyz";
         seed("wav_read", "longer_format_chunk", "\x00" + extended);
     }
 
     // list_file: list files as people and the import write them.
-    const char* lists[] = {"normal\r\nred\r\n", "normal\r\nred", "red, blue\r\n", "\"red, blue\"\r\n",
-                           "\r\n\r\nred\r\n\r\n", "", "   \t\r\n", "a,,b\r\n", "a,\r\n", "\"unclosed\r\nb\r\n",
-                           "\"\"\r\n", "trailing  \r\n", "lf\nonly\n", "cr\ronly\r", "\xe9t\xe9\r\n",
-                           "\"q\"tail,x\r\n", "  lead\r\n"};
+    const char* lists[] = {"normal\r\nred\r\n",
+                           "normal\r\nred",
+                           "red, blue\r\n",
+                           "\"red, blue\"\r\n",
+                           "\r\n\r\nred\r\n\r\n",
+                           "",
+                           "   \t\r\n",
+                           "a,,b\r\n",
+                           "a,\r\n",
+                           "\"unclosed\r\nb\r\n",
+                           "\"\"\r\n",
+                           "trailing  \r\n",
+                           "lf\nonly\n",
+                           "cr\ronly\r",
+                           "\xe9t\xe9\r\n",
+                           "\"q\"tail,x\r\n",
+                           "  lead\r\n"};
     n = 0;
     for (const char* l : lists) seed("list_file", "seed" + std::to_string(n++), l);
 

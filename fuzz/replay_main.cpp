@@ -42,7 +42,8 @@ void run(const std::vector<std::uint8_t>& input) {
 std::vector<std::uint8_t> mutate(std::vector<std::uint8_t> in, const std::vector<std::uint8_t>& other,
                                  std::mt19937& rng) {
     auto pick = [&](std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(rng() % n); };
-    static const std::uint8_t kBoundaries[] = {0x00, 0x01, 0x7f, 0x80, 0xff, '\t', '\r', '\n', 26, ',', '"', ' '};
+    static const std::uint8_t kBoundaries[] = {0x00, 0x01, 0x7f, 0x80, 0xff, '\t',
+                                               '\r', '\n', 26,   ',',  '"',  ' '};
     switch (rng() % 7) {
         case 0:
             if (!in.empty()) in[pick(in.size())] ^= static_cast<std::uint8_t>(1u << (rng() % 8));
@@ -74,7 +75,8 @@ std::vector<std::uint8_t> mutate(std::vector<std::uint8_t> in, const std::vector
                 const std::size_t count = 1 + pick(std::min<std::size_t>(32, in.size() - at));
                 std::vector<std::uint8_t> piece(in.begin() + static_cast<std::ptrdiff_t>(at),
                                                 in.begin() + static_cast<std::ptrdiff_t>(at + count));
-                in.insert(in.begin() + static_cast<std::ptrdiff_t>(pick(in.size() + 1)), piece.begin(), piece.end());
+                in.insert(in.begin() + static_cast<std::ptrdiff_t>(pick(in.size() + 1)), piece.begin(),
+                          piece.end());
             }
             break;
         default:

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The two fields bankbuild takes, at their fixed places.
     const auto le32 = [&](std::size_t at) {
         return static_cast<std::uint32_t>(data[at]) | static_cast<std::uint32_t>(data[at + 1]) << 8 |
-               static_cast<std::uint32_t>(data[at + 2]) << 16 | static_cast<std::uint32_t>(data[at + 3]) << 24;
+               static_cast<std::uint32_t>(data[at + 2]) << 16 |
+               static_cast<std::uint32_t>(data[at + 3]) << 24;
     };
     if (size >= cvx::kWavHeaderBytes) {
         cvx::WavHeaderBytes header_bytes;
@@ -62,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const cvx::ToolFailure& failure) {
         FUZZ_CHECK(raw_file.contents().empty());  // nothing is appended by a failed entry
         if (size < cvx::kWavHeaderBytes) {
-            FUZZ_CHECK(failure.kind() == cvx::FailureKind::InOut && failure.error() == cvx::kErrorReadBeyondEnd);
+            FUZZ_CHECK(failure.kind() == cvx::FailureKind::InOut &&
+                       failure.error() == cvx::kErrorReadBeyondEnd);
             return 0;
         }
         const std::uint32_t data_size = le32(40);

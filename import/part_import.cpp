@@ -75,8 +75,7 @@ ImportResult import_selected_parts(const QImage& source, const ImportRows& rows)
         const fs::path list = resolve_path(import_list_file(c));
         std::string data, reason;
         if (!read_whole_file(list, data, reason))
-            return refuse("the list file \"" + list.string() + "\" cannot be read: " + reason +
-                          ".");
+            return refuse("the list file \"" + list.string() + "\" cannot be read: " + reason + ".");
 
         const fs::path picture = resolve_path(import_picture_path(c, row.name));
         if (fs::exists(picture, ec) && !fs::is_regular_file(picture, ec))
@@ -88,14 +87,14 @@ ImportResult import_selected_parts(const QImage& source, const ImportRows& rows)
         const ImportRow& row = rows[i];
         if (!row.ticked || row.name.empty()) continue;
         const PartCategory c = kImportCategories[i];
-        const std::string part_text = "The part \"" + shown_name(row.name) + "\" (" +
-                                      import_row_caption(c) + ") has not been imported";
+        const std::string part_text =
+            "The part \"" + shown_name(row.name) + "\" (" + import_row_caption(c) + ") has not been imported";
         const std::string before_text =
             result.imported == 0 ? "." : "; the parts imported before it stay in the catalogue.";
         auto fail = [&](const Status& s) {
             result.outcome = ImportResult::Outcome::WriteFailed;
-            result.message = "Cannot write \"" + s.file() + "\": " + s.reason() + ".\n" +
-                             part_text + before_text;
+            result.message =
+                "Cannot write \"" + s.file() + "\": " + s.reason() + ".\n" + part_text + before_text;
             return result;
         };
 

@@ -64,8 +64,8 @@ std::string windows_name_refusal(const std::string& name) {
     static const char* const devices[] = {"CON", "PRN", "AUX", "NUL"};
     for (const char* d : devices)
         if (stem == d) return "Windows reserves it for a device";
-    if (stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) &&
-        stem[3] >= '1' && stem[3] <= '9')
+    if (stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) && stem[3] >= '1' &&
+        stem[3] <= '9')
         return "Windows reserves it for a device";
     return {};
 }
@@ -96,8 +96,7 @@ std::string check_part_name(const std::string& name, const std::string& folder) 
     for (char ch : name) {
         const auto byte = static_cast<unsigned char>(ch);
         if (ch == '/') return "it contains a slash, which would put the part into another folder";
-        if (ch == '\\')
-            return "it contains a backslash, which would put the part into another folder";
+        if (ch == '\\') return "it contains a backslash, which would put the part into another folder";
         if (is_control(byte))
             return "it contains a control character (such as a tab or a line break), which the "
                    "list file cannot hold in a name";
@@ -110,8 +109,7 @@ std::string check_part_name(const std::string& name, const std::string& folder) 
 #endif
     const long longest = longest_file_name(folder);
     if (static_cast<long>(name.size() + std::strlen(".gif")) > longest)
-        return "it is too long for a file name (at most " + std::to_string(longest - 4) +
-               " bytes)";
+        return "it is too long for a file name (at most " + std::to_string(longest - 4) + " bytes)";
     if (list_line_for(name) != name) return "the list file would not read it back unchanged";
     return {};
 }

@@ -56,8 +56,7 @@ std::string status_text(std::string_view selected_path);
 
 // DestDir for the chosen folder: its short form when there is one, else the
 // long form, then "\" and "Plexaro". A drive root keeps its own separator.
-std::string destination_folder(std::string_view chosen_folder,
-                               const std::optional<std::string>& short_form);
+std::string destination_folder(std::string_view chosen_folder, const std::optional<std::string>& short_form);
 
 // True for a path that names its drive and starts at its root ("C:\..."), or a
 // UNC path ("\\server\..."): one that means the same in any working folder.

@@ -6,8 +6,8 @@ SourcedPicture CachedPictureSource::catalogue_picture(const std::string& catalog
     auto found = catalogue_.find(catalogue_path);
     if (found == catalogue_.end()) {
         ++files_read_;
-        found = catalogue_.emplace(catalogue_path, file_picture_source().catalogue_picture(catalogue_path))
-                    .first;
+        found =
+            catalogue_.emplace(catalogue_path, file_picture_source().catalogue_picture(catalogue_path)).first;
     }
     return found->second;
 }

@@ -9,8 +9,8 @@ namespace cvx {
 namespace {
 
 // Gets the catalogue picture at `catalogue_path` and paints it at (x, y).
-Status paint_file(PictureSource& pictures, SkinCanvas& canvas, const std::string& catalogue_path,
-                  int x, int y, RasterOp op) {
+Status paint_file(PictureSource& pictures, SkinCanvas& canvas, const std::string& catalogue_path, int x,
+                  int y, RasterOp op) {
     const SourcedPicture sourced = pictures.catalogue_picture(catalogue_path);
     if (!sourced.ok()) return Status::failure(sourced.file, sourced.picture.reason);
     canvas.paint(sourced.picture.image, x, y, op);
@@ -19,8 +19,8 @@ Status paint_file(PictureSource& pictures, SkinCanvas& canvas, const std::string
 
 Status paint_part(PartLists& lists, SkinCanvas& canvas, PartCategory c, PictureSource& pictures) {
     const PartRegion& r = part_region(c);
-    return paint_file(pictures, canvas, part_picture_path(c, lists.current_text(c)), r.paint_x,
-                      r.paint_y, RasterOp::SrcCopy);
+    return paint_file(pictures, canvas, part_picture_path(c, lists.current_text(c)), r.paint_x, r.paint_y,
+                      RasterOp::SrcCopy);
 }
 
 }  // namespace
@@ -38,11 +38,10 @@ Status draw_part(PartLists& lists, SkinCanvas& canvas, int index, PictureSource&
         if (!is_accessory(c)) {
             if (Status s = paint_part(lists, canvas, c, pictures); !s) return s;
             if (c == PartCategory::Face || c == PartCategory::Jacket) {
-                const PartCategory ac = c == PartCategory::Face ? PartCategory::FaceAc
-                                                                : PartCategory::JacketAc;
+                const PartCategory ac =
+                    c == PartCategory::Face ? PartCategory::FaceAc : PartCategory::JacketAc;
                 if (lists.current_text(ac) != kNothingText) {
-                    if (Status s = draw_part(lists, canvas, static_cast<int>(ac), pictures); !s)
-                        return s;
+                    if (Status s = draw_part(lists, canvas, static_cast<int>(ac), pictures); !s) return s;
                 }
             }
         } else {
@@ -51,12 +50,12 @@ Status draw_part(PartLists& lists, SkinCanvas& canvas, int index, PictureSource&
             const std::string name = lists.current_text(c);
             if (name == kNothingText) return Status::success();
             const PartRegion& r = part_region(c);
-            if (Status s = paint_file(pictures, canvas, alpha_picture_path(c, name), r.paint_x,
-                                      r.paint_y, RasterOp::MergePaint);
+            if (Status s = paint_file(pictures, canvas, alpha_picture_path(c, name), r.paint_x, r.paint_y,
+                                      RasterOp::MergePaint);
                 !s)
                 return s;
-            if (Status s = paint_file(pictures, canvas, part_picture_path(c, name), r.paint_x,
-                                      r.paint_y, RasterOp::SrcAnd);
+            if (Status s = paint_file(pictures, canvas, part_picture_path(c, name), r.paint_x, r.paint_y,
+                                      RasterOp::SrcAnd);
                 !s)
                 return s;
         }
@@ -65,8 +64,7 @@ Status draw_part(PartLists& lists, SkinCanvas& canvas, int index, PictureSource&
     return Status::success();
 }
 
-Status load_skin(PartLists& lists, SkinCanvas& canvas, const std::string& path,
-                 PictureSource& pictures) {
+Status load_skin(PartLists& lists, SkinCanvas& canvas, const std::string& path, PictureSource& pictures) {
     const SourcedPicture sourced = pictures.file_picture(path);
     if (!sourced.ok()) return Status::failure(path, sourced.picture.reason);
     load_skin_picture(lists, canvas, sourced.picture.image);
@@ -80,8 +78,6 @@ void load_skin_picture(PartLists& lists, SkinCanvas& canvas, const QImage& pictu
     lists.set_accessory_lists_enabled(false);
 }
 
-Status save_skin(const SkinCanvas& canvas, const std::string& path) {
-    return save_bmp(canvas.image(), path);
-}
+Status save_skin(const SkinCanvas& canvas, const std::string& path) { return save_bmp(canvas.image(), path); }
 
 }  // namespace cvx

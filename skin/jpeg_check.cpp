@@ -19,14 +19,12 @@ constexpr const char* kTruncated = "picture data ends early (truncated file)";
 struct CheckErrors {
     jpeg_error_mgr mgr;
     std::jmp_buf on_error;
-    bool ran_out = false;          // the data ended before libjpeg was done with it
-    bool scan_cut_short = false;   // a scan's data ended before its last block
+    bool ran_out = false;         // the data ended before libjpeg was done with it
+    bool scan_cut_short = false;  // a scan's data ended before its last block
     char message[JMSG_LENGTH_MAX] = {};
 };
 
-CheckErrors& errors_of(j_common_ptr cinfo) {
-    return *reinterpret_cast<CheckErrors*>(cinfo->err);
-}
+CheckErrors& errors_of(j_common_ptr cinfo) { return *reinterpret_cast<CheckErrors*>(cinfo->err); }
 
 [[noreturn]] void on_error(j_common_ptr cinfo) {
     CheckErrors& e = errors_of(cinfo);

@@ -13,11 +13,11 @@ struct PixelRect {
 
 struct PartRegion {
     PartCategory category;
-    int paint_x, paint_y;      // canvas pixel of the part picture's top-left pixel
-    int part_width;            // size of a well-formed part picture; for the two
-    int part_height;           // accessories, the size of their base part
-    bool importable;           // accessories have no import cut rectangle
-    PixelRect cut;             // import cut rectangle (zero for accessories)
+    int paint_x, paint_y;  // canvas pixel of the part picture's top-left pixel
+    int part_width;        // size of a well-formed part picture; for the two
+    int part_height;       // accessories, the size of their base part
+    bool importable;       // accessories have no import cut rectangle
+    PixelRect cut;         // import cut rectangle (zero for accessories)
 };
 
 // Note the pocket painted from row 201 but cut from row 200, and the shoes painted
@@ -33,8 +33,6 @@ inline constexpr std::array<PartRegion, kCategoryCount> kPartRegions = {{
     {PartCategory::JacketAc, 0, 0, 128, 256, false, {0, 0, 0, 0}},
 }};
 
-inline constexpr const PartRegion& part_region(PartCategory c) {
-    return kPartRegions[static_cast<int>(c)];
-}
+inline constexpr const PartRegion& part_region(PartCategory c) { return kPartRegions[static_cast<int>(c)]; }
 
 }  // namespace cvx

@@ -31,7 +31,8 @@ std::string check_bmp(const unsigned char* d, std::size_t n) {
     if (n < 18) return kTruncated;
     const std::uint32_t offset = u32le(d + 10);
     const std::uint32_t header = u32le(d + 14);
-    if (n < 14ull + header || header < 12) return header < 12 ? "damaged picture: bad BMP header" : kTruncated;
+    if (n < 14ull + header || header < 12)
+        return header < 12 ? "damaged picture: bad BMP header" : kTruncated;
     std::int64_t width, height;
     std::uint32_t bits, compression = 0;
     if (header == 12) {
@@ -93,8 +94,7 @@ std::string check_bmp(const unsigned char* d, std::size_t n) {
         }
     }
     const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * bits + 31) / 32) * 4;
-    if (static_cast<std::uint64_t>(offset) + stride * static_cast<std::uint64_t>(rows) > n)
-        return kTruncated;
+    if (static_cast<std::uint64_t>(offset) + stride * static_cast<std::uint64_t>(rows) > n) return kTruncated;
     return {};
 }
 
@@ -178,7 +178,7 @@ std::string check_gif(const unsigned char* d, std::size_t n) {
             p += 9;
             if (packed & 0x80) p += 3u * (2u << (packed & 7));
             if (p >= n) return kTruncated;
-            const unsigned colours = (packed & 0x80) ? (2u << (packed & 7))
+            const unsigned colours = (packed & 0x80)  ? (2u << (packed & 7))
                                      : (d[10] & 0x80) ? (2u << (d[10] & 7))
                                                       : 0u;
             const std::size_t data_start = p;
@@ -265,9 +265,8 @@ BmpBytes encode_bmp(const QImage& image) {
         result.reason = "no picture to write";
         return result;
     }
-    const QImage rgb = image.format() == QImage::Format_RGB32
-                           ? image
-                           : image.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb =
+        image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     QBuffer buffer(&result.bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "bmp");

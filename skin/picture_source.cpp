@@ -11,9 +11,7 @@ public:
     SourcedPicture catalogue_picture(const std::string& catalogue_path) override {
         return file_picture(resolve_path(catalogue_path).string());
     }
-    SourcedPicture file_picture(const std::string& path) override {
-        return {path, load_picture(path)};
-    }
+    SourcedPicture file_picture(const std::string& path) override { return {path, load_picture(path)}; }
 };
 
 }  // namespace

@@ -56,8 +56,7 @@ double TimeSeededRandom::next() {
     return static_cast<double>(result >> 11) * 0x1.0p-53;
 }
 
-Status random_skin(PartLists& lists, SkinCanvas& canvas, RandomSource& random,
-                   PictureSource& pictures) {
+Status random_skin(PartLists& lists, SkinCanvas& canvas, RandomSource& random, PictureSource& pictures) {
     for (PartCategory c : kAllCategories) {
         const int n = lists.entry_count(c);
         const double r = random.next();

@@ -42,7 +42,8 @@ void build_bank() {
     open_for_rewrite(sdt, "sfx.SDT");
     open_for_rewrite(raw, "sfx.RAW");
     BufferedWriter index(sdt.file());
-    LineReader listing([&inf](char* buffer, std::size_t capacity) { return read_up_to(inf, buffer, capacity); });
+    LineReader listing(
+        [&inf](char* buffer, std::size_t capacity) { return read_up_to(inf, buffer, capacity); });
 
     std::int32_t raw_length = 0;  // the offset of the next sample
     std::string line;

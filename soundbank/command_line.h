@@ -14,7 +14,7 @@ namespace cvx {
 inline constexpr int kExitUsage = 2;
 
 struct ToolUsage {
-    std::string_view name;         // "bankdump"
+    std::string_view name;  // "bankdump"
     // What the tool does, reads and writes: the lines after "Usage: ...", each ended
     // by '\n'. The help adds that a good run prints nothing, and the exit codes.
     std::string_view description;

@@ -27,18 +27,24 @@ void fail_out_of_memory(const std::source_location& where) {
 
 std::string error_text(int error) {
     switch (error) {
-        case kErrorFileNotFound: return "File not found";
-        case kErrorInvalidFilename: return "Invalid filename";
-        case kErrorTooManyOpenFiles: return "Too many open files";
-        case kErrorAccessDenied: return "File access denied";
-        case kErrorReadBeyondEnd: return "Read beyond end of file";
-        case kErrorDiskFull: return "Disk full";
-        default: return "I/O error " + std::to_string(error);
+        case kErrorFileNotFound:
+            return "File not found";
+        case kErrorInvalidFilename:
+            return "Invalid filename";
+        case kErrorTooManyOpenFiles:
+            return "Too many open files";
+        case kErrorAccessDenied:
+            return "File access denied";
+        case kErrorReadBeyondEnd:
+            return "Read beyond end of file";
+        case kErrorDiskFull:
+            return "Disk full";
+        default:
+            return "I/O error " + std::to_string(error);
     }
 }
 
-std::string format_report(FailureKind kind, int error, std::string_view module,
-                          std::uint32_t site) {
+std::string format_report(FailureKind kind, int error, std::string_view module, std::uint32_t site) {
     const bool io = kind == FailureKind::InOut;
     const std::string text = io ? error_text(error) : std::string("Out of memory");
     char address[9];
@@ -74,8 +80,8 @@ int run_tool(const char* argv0, const std::function<void()>& main_sequence) {
             fail_out_of_memory(unattributed);
         }
     } catch (const ToolFailure& failure) {
-        write_to_stdout(format_report(failure.kind(), failure.error(),
-                                      executable_name(argv0), failure.site()));
+        write_to_stdout(
+            format_report(failure.kind(), failure.error(), executable_name(argv0), failure.site()));
         return 1;
     }
 }

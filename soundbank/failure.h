@@ -26,8 +26,7 @@ enum class FailureKind { InOut, OutOfMemory };
 
 class ToolFailure : public std::exception {
 public:
-    ToolFailure(FailureKind kind, int error, std::uint32_t site)
-        : kind_(kind), error_(error), site_(site) {}
+    ToolFailure(FailureKind kind, int error, std::uint32_t site) : kind_(kind), error_(error), site_(site) {}
 
     FailureKind kind() const { return kind_; }
     int error() const { return error_; }  // meaningful for FailureKind::InOut
@@ -51,8 +50,7 @@ std::uint32_t site_code(const std::source_location& where);
 std::string error_text(int error);
 
 // The whole report, CR LF included.
-std::string format_report(FailureKind kind, int error, std::string_view module,
-                          std::uint32_t site);
+std::string format_report(FailureKind kind, int error, std::string_view module, std::uint32_t site);
 
 // The executable's file name without its folder ("bankdump", "bankdump.exe").
 std::string module_name_from_path(std::string_view path);

@@ -55,15 +55,14 @@ void end_at_position(OverwrittenFile& file, const Where& where = Where::current(
 
 // Opens `file` to rewrite `target` safely (files/save_file.h): a target that may
 // not be written fails here, before anything is written.
-void open_for_rewrite(files::SaveFile& file, const std::string& target, const Where& where = Where::current());
+void open_for_rewrite(files::SaveFile& file, const std::string& target,
+                      const Where& where = Where::current());
 
 // Up to `count` bytes; fewer only at the end of the file, 0 there.
-std::size_t read_up_to(File& file, void* buffer, std::size_t count,
-                       const Where& where = Where::current());
+std::size_t read_up_to(File& file, void* buffer, std::size_t count, const Where& where = Where::current());
 
 // Exactly `count` bytes, or error 100.
-void read_exact(File& file, void* buffer, std::size_t count,
-                const Where& where = Where::current());
+void read_exact(File& file, void* buffer, std::size_t count, const Where& where = Where::current());
 
 // Moves to byte `offset` from the start; a negative offset is error 100.
 void seek_to(File& file, std::int64_t offset, const Where& where = Where::current());
@@ -74,14 +73,12 @@ void read_exact_at(File& file, void* buffer, std::size_t count, std::int64_t off
                    const Where& where = Where::current());
 
 // All `count` bytes, or error 101 when the file system takes fewer.
-void write_all(File& file, const void* buffer, std::size_t count,
-               const Where& where = Where::current());
+void write_all(File& file, const void* buffer, std::size_t count, const Where& where = Where::current());
 
 void close_file(File& file, const Where& where = Where::current());
 
 // A buffer of exactly `size` bytes, uninitialised, or the "Out of memory" failure.
-std::unique_ptr<unsigned char[]> allocate_sample(std::size_t size,
-                                                 const Where& where = Where::current());
+std::unique_ptr<unsigned char[]> allocate_sample(std::size_t size, const Where& where = Where::current());
 
 // The running executable's file name without its folder.
 std::string executable_name(const char* argv0);

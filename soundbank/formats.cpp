@@ -11,9 +11,7 @@ std::uint32_t get_u32(const unsigned char* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-std::uint16_t get_u16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
+std::uint16_t get_u16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 void put_u32(unsigned char* p, std::uint32_t v) {
     p[0] = static_cast<unsigned char>(v);
@@ -34,9 +32,7 @@ std::uint32_t as_unsigned(std::int32_t v) { return static_cast<std::uint32_t>(v)
 void get_tag(const unsigned char* p, std::array<char, 4>& tag) { std::memcpy(tag.data(), p, 4); }
 void put_tag(unsigned char* p, const std::array<char, 4>& tag) { std::memcpy(p, tag.data(), 4); }
 
-constexpr std::array<char, 4> tag(const char (&text)[5]) {
-    return {text[0], text[1], text[2], text[3]};
-}
+constexpr std::array<char, 4> tag(const char (&text)[5]) { return {text[0], text[1], text[2], text[3]}; }
 
 bool is_blank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
@@ -133,8 +129,7 @@ std::string make_wav_name(std::uint32_t counter) {
     return "sfx" + digits + ".wav";
 }
 
-std::string format_listing_entry(std::string_view wav_file, std::int32_t unknown1,
-                                 std::int32_t unknown2) {
+std::string format_listing_entry(std::string_view wav_file, std::int32_t unknown1, std::int32_t unknown2) {
     std::string line;
     line.reserve(wav_file.size() + 28);
     line.append(wav_file);
@@ -208,8 +203,8 @@ std::optional<ListingEntry> parse_listing_line(std::string_view line) {
     const auto unknown1 = parse_int32(trim_blanks(line.substr(tab1 + 1, tab2 - tab1 - 1)));
     if (!unknown1) return std::nullopt;
     const std::string_view rest = line.substr(tab2 + 1);
-    const auto unknown2 = parse_int32(
-        trim_blanks(tab3 == std::string_view::npos ? rest : rest.substr(0, tab3 - tab2 - 1)));
+    const auto unknown2 =
+        parse_int32(trim_blanks(tab3 == std::string_view::npos ? rest : rest.substr(0, tab3 - tab2 - 1)));
     if (!unknown2) return std::nullopt;
 
     ListingEntry entry;

@@ -77,8 +77,7 @@ inline constexpr std::array<std::string_view, 8> kListingHeaderLines = {
 };
 
 // The entry line for a record, CR LF included: name TAB unknown1 TAB unknown2.
-std::string format_listing_entry(std::string_view wav_file, std::int32_t unknown1,
-                                 std::int32_t unknown2);
+std::string format_listing_entry(std::string_view wav_file, std::int32_t unknown1, std::int32_t unknown2);
 
 // One entry line of a listing as bankbuild reads it.
 struct ListingEntry {

@@ -4,7 +4,8 @@
 
 namespace cvx {
 
-void copy_sample(File& from, std::int64_t offset, std::size_t size, File& to, SampleBufferSource obtain_buffer) {
+void copy_sample(File& from, std::int64_t offset, std::size_t size, File& to,
+                 SampleBufferSource obtain_buffer) {
     // The buffer is obtained whole even where the kernel copies the bytes and never
     // touches it (untouched, it takes no memory): a sample this process could not
     // hold still fails with "Out of memory" here, before its range is looked at.

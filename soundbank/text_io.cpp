@@ -20,9 +20,7 @@ bool LineReader::fill() {
     return end_ > 0;
 }
 
-bool LineReader::has_more() {
-    return fill() && chunk_[pos_] != kCtrlZ;
-}
+bool LineReader::has_more() { return fill() && chunk_[pos_] != kCtrlZ; }
 
 bool LineReader::next_line(std::string& line) {
     line.clear();
@@ -32,8 +30,8 @@ bool LineReader::next_line(std::string& line) {
         const char* begin = chunk_.data() + pos_;
         const std::size_t available = end_ - pos_;
         const void* lf = std::memchr(begin, '\n', available);
-        const std::size_t span = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin)
-                                    : available;
+        const std::size_t span =
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : available;
         if (!text_ended) {
             const void* cr = std::memchr(begin, '\r', span);
             const std::size_t text =

@@ -31,7 +31,8 @@ bool set_up_child(const ChildOptions& options, int output_write_fd) {
         ::dup2(null_fd, STDERR_FILENO);
     }
     if (!options.error_file.empty()) {
-        const int error_fd = ::open(options.error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int error_fd =
+            ::open(options.error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (error_fd < 0) ::_exit(126);
         ::dup2(error_fd, STDERR_FILENO);
     }
@@ -39,7 +40,8 @@ bool set_up_child(const ChildOptions& options, int output_write_fd) {
     for (const auto& [name, value] : options.set_environment) ::setenv(name.c_str(), value.c_str(), 1);
     for (const std::string& name : options.unset_environment) ::unsetenv(name.c_str());
     if (!options.bind.source.empty()) {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount(options.bind.source.c_str(), options.bind.target.c_str(), nullptr, MS_BIND, nullptr) != 0)
             return false;
     }
@@ -139,7 +141,8 @@ RunResult ChildProcess::wait() {
     return result;
 }
 
-RunResult run_in(const std::string& exe, const std::filesystem::path& dir, Limits limits, const BindMount& bind) {
+RunResult run_in(const std::string& exe, const std::filesystem::path& dir, Limits limits,
+                 const BindMount& bind) {
     ChildOptions options;
     options.working_folder = dir;
     options.limits = limits;

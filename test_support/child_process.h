@@ -35,9 +35,9 @@ struct ChildOptions {
     BindMount bind;
     std::vector<std::pair<std::string, std::string>> set_environment;
     std::vector<std::string> unset_environment;
-    bool capture_output = true;          // false: standard output goes to /dev/null
-    bool quiet = false;                  // standard input (and error) from/to /dev/null
-    std::filesystem::path error_file;    // standard error into this file (made or emptied)
+    bool capture_output = true;        // false: standard output goes to /dev/null
+    bool quiet = false;                // standard input (and error) from/to /dev/null
+    std::filesystem::path error_file;  // standard error into this file (made or emptied)
 };
 
 struct RunResult {

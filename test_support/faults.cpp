@@ -44,7 +44,8 @@ std::string KillPoint::describe() const {
 std::vector<KillPoint> kill_points(std::uintmax_t total, const std::vector<double>& fractions,
                                    const std::vector<int>& delays_us) {
     std::vector<KillPoint> points;
-    for (double f : fractions) points.push_back({static_cast<std::uintmax_t>(f * static_cast<double>(total)), {}});
+    for (double f : fractions)
+        points.push_back({static_cast<std::uintmax_t>(f * static_cast<double>(total)), {}});
     for (int us : delays_us) points.push_back({std::nullopt, std::chrono::microseconds(us)});
     return points;
 }
@@ -68,8 +69,8 @@ std::optional<std::uintmax_t> largest_new_file(const std::filesystem::path& fold
                                                const std::set<std::string>& known) {
     std::optional<std::uintmax_t> largest;
     std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec)) {
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         if (known.count(it->path().filename().string())) continue;
         std::error_code size_ec;
         const auto size = std::filesystem::file_size(it->path(), size_ec);

@@ -36,7 +36,8 @@ std::uintmax_t largest_written(const RewriteStates& states) {
     std::uintmax_t largest = 0;
     for (const auto& [name, content] : states.after) {
         const auto old = states.before.find(name);
-        if (old == states.before.end() || old->second != content) largest = std::max<std::uintmax_t>(largest, content.size());
+        if (old == states.before.end() || old->second != content)
+            largest = std::max<std::uintmax_t>(largest, content.size());
     }
     return largest;
 }
@@ -46,8 +47,8 @@ std::optional<std::uintmax_t> largest_new_file_below(const fs::path& root,
                                                      const std::map<std::string, std::string>& known) {
     std::optional<std::uintmax_t> largest;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (known.count(it->path().lexically_relative(root).string())) continue;
         std::error_code size_ec;
         if (!it->is_regular_file(size_ec)) continue;
@@ -82,7 +83,9 @@ void expect_file_size_limits_fail_cleanly(const RewriteCase& c, const std::vecto
     const std::uintmax_t largest = largest_written(states);
     ASSERT_GT(largest, 1u);
     std::vector<std::uintmax_t> limits = {1, largest - 1};
-    for (double f : fractions) limits.push_back(std::clamp<std::uintmax_t>(static_cast<std::uintmax_t>(f * largest), 1, largest - 1));
+    for (double f : fractions)
+        limits.push_back(
+            std::clamp<std::uintmax_t>(static_cast<std::uintmax_t>(f * largest), 1, largest - 1));
     for (std::uintmax_t limit : limits) {
         SCOPED_TRACE("file-size limit " + std::to_string(limit) + " of " + std::to_string(largest));
         TempDir dir;
@@ -165,7 +168,8 @@ int expect_kills_leave_whole_files(const RewriteCase& c, const std::vector<doubl
             }
             const std::string current = state_of(now, name);
             EXPECT_TRUE(current == state_of(states.before, name) || current == state_of(states.after, name))
-                << name << " is neither as it was nor as the rewrite leaves it (" << current.size() << " bytes)";
+                << name << " is neither as it was nor as the rewrite leaves it (" << current.size()
+                << " bytes)";
         }
         if (status == 128 + SIGKILL && now != states.after) ++killed_before_complete;
     }

@@ -25,8 +25,8 @@ TempDir::TempDir(const fs::path& parent) {
 TempDir::~TempDir() {
     std::error_code ec;
     set_immutable(path_, false);
-    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(path_, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_symlink()) set_immutable(it->path(), false);
     }
     fs::remove_all(path_, ec);
@@ -34,7 +34,8 @@ TempDir::~TempDir() {
 
 std::optional<fs::path> other_file_system_folder() {
     const fs::path shm = "/dev/shm";
-    struct stat temporary {}, other {};
+    struct stat temporary {
+    }, other{};
     if (::stat(fs::temp_directory_path().c_str(), &temporary) != 0 || ::stat(shm.c_str(), &other) != 0 ||
         !S_ISDIR(other.st_mode) || other.st_dev == temporary.st_dev || ::access(shm.c_str(), W_OK) != 0)
         return std::nullopt;

@@ -108,15 +108,15 @@ TEST_F(BankbuildTest, ReadsTheListingByItsRules) {
     listing(listing_header() +
             "\n"
             "   ; indented comment\n"
-            "missing1.wav\t\t1\r\n"                // nothing between the TABs: skipped
-            "missing2.wav\t1\t2 3\r\n"             // a space inside the number: skipped
-            "missing3.wav\t-$1\t0\n"               // a sign before a prefix: skipped
-            "missing4.wav\t1\n"                    // no second TAB: skipped
-            "missing5.wav 1 2\n"                   // no TAB: skipped
+            "missing1.wav\t\t1\r\n"     // nothing between the TABs: skipped
+            "missing2.wav\t1\t2 3\r\n"  // a space inside the number: skipped
+            "missing3.wav\t-$1\t0\n"    // a sign before a prefix: skipped
+            "missing4.wav\t1\n"         // no second TAB: skipped
+            "missing5.wav 1 2\n"        // no TAB: skipped
             "  one.wav  \t  $10 \t 0X1F \tmore\tcolumns\n"
             "\t two words.wav\tx7fffffff\t-0\r\n"
-            "three.wav\t0xFFFFFFFF\t+15"           // the last line, without a line end
-            );
+            "three.wav\t0xFFFFFFFF\t+15"  // the last line, without a line end
+    );
     const RunResult r = run();
     ASSERT_EQ(r.exit_code, 0) << r.out;
     const auto recs = records();
@@ -141,8 +141,8 @@ TEST_F(BankbuildTest, TakesOnlyTheTwoHeaderFieldsItNeeds) {
     // taken and anything after them is ignored.
     std::string header = wav_header(4, 12345);
     header.replace(0, 4, "JUNK");
-    header[22] = 2;   // two channels
-    header[34] = 8;   // 8-bit
+    header[22] = 2;  // two channels
+    header[34] = 8;  // 8-bit
     write_file(dir / "odd.wav", header + "DATA" + "ignored tail");
     wav("short.wav", sample_bytes(5, 8), 7000);
     listing(line("odd.wav", "0", "0") + line("short.wav", "0", "0"));
@@ -202,10 +202,13 @@ const std::string kDumpExe = BANKDUMP_EXE;
 
 TEST_F(BankbuildTest, RoundTripKeepsBytesRatesAndLoopValues) {
     const std::string raw_in = sample_bytes(4096, 11);
-    const std::vector<Record> in = {
-        {1000, 500, 22050, 0, -1},  {0, 0, 8000, 7, 7},          {3000, 1096, 44100, -5, 123456},
-        {1000, 500, 11025, 1, 2},   {1200, 10, 48000, -2147483647 - 1, 2147483647},
-        {9999, 0, 1, 0, 0},         {0, 4096, 32000, 42, -42}};
+    const std::vector<Record> in = {{1000, 500, 22050, 0, -1},
+                                    {0, 0, 8000, 7, 7},
+                                    {3000, 1096, 44100, -5, 123456},
+                                    {1000, 500, 11025, 1, 2},
+                                    {1200, 10, 48000, -2147483647 - 1, 2147483647},
+                                    {9999, 0, 1, 0, 0},
+                                    {0, 4096, 32000, 42, -42}};
     write_file(dir / "sfx.SDT", sdt_bytes(in));
     write_file(dir / "sfx.RAW", raw_in);
     ASSERT_EQ(run_in(kDumpExe, dir.path()).exit_code, 0);
@@ -228,7 +231,8 @@ TEST_F(BankbuildTest, RoundTripKeepsBytesRatesAndLoopValues) {
 
 TEST_F(BankbuildTest, RoundTripOfAPackedBankIsByteIdentical) {
     const std::string raw_in = sample_bytes(300, 12);
-    const std::string sdt_in = sdt_bytes({{0, 100, 22050, 0, -1}, {100, 0, 8000, 1, 1}, {100, 200, 11025, 2, 3}});
+    const std::string sdt_in =
+        sdt_bytes({{0, 100, 22050, 0, -1}, {100, 0, 8000, 1, 1}, {100, 200, 11025, 2, 3}});
     write_file(dir / "sfx.SDT", sdt_in);
     write_file(dir / "sfx.RAW", raw_in);
     ASSERT_EQ(run_in(kDumpExe, dir.path()).exit_code, 0);
@@ -265,7 +269,7 @@ void listing_with(const TempDir& d, const std::string& second) {
 
 // The bank is old, the listing's second WAV file is set up by `make`.
 std::function<bool(const TempDir&)> bad_wav(std::function<bool(const TempDir&)> make,
-                                             std::string name = "bad.wav") {
+                                            std::string name = "bad.wav") {
     return [make, name](const TempDir& d) {
         old_bank(d);
         listing_with(d, name);
@@ -280,10 +284,13 @@ constexpr bool kSanitized = false;
 #endif
 
 const FailureRow kFailureRows[] = {
-    {"MissingListing", [](const TempDir& d) { old_bank(d); return true; },
+    {"MissingListing",
+     [](const TempDir& d) {
+         old_bank(d);
+         return true;
+     },
      "EInOutError", "File not found"},
-    {"MissingListingAndBank", [](const TempDir&) { return true; },
-     "EInOutError", "File not found"},
+    {"MissingListingAndBank", [](const TempDir&) { return true; }, "EInOutError", "File not found"},
     // A bank file that may not be written stops the run before any WAV is read
     // (the listing names a missing WAV, which would otherwise fail first).
     {"ReadOnlyIndex",
@@ -324,33 +331,45 @@ const FailureRow kFailureRows[] = {
          return set_immutable(d.path(), true);
      },
      "EInOutError", "File access denied"},
-    {"MissingWavInTheMiddle", bad_wav([](const TempDir&) { return true; }),
-     "EInOutError", "File not found"},
+    {"MissingWavInTheMiddle", bad_wav([](const TempDir&) { return true; }), "EInOutError", "File not found"},
     {"WavInAMissingFolder", bad_wav([](const TempDir&) { return true; }, "no such folder/x.wav"),
      "EInOutError", "File not found"},
-    {"WavPathThroughAFile", bad_wav([](const TempDir&) { return true; }, "good.wav/x.wav"),
-     "EInOutError", "Invalid filename"},
+    {"WavPathThroughAFile", bad_wav([](const TempDir&) { return true; }, "good.wav/x.wav"), "EInOutError",
+     "Invalid filename"},
     {"WavNameTooLong", bad_wav([](const TempDir&) { return true; }, std::string(300, 'w') + ".wav"),
      "EInOutError", "Invalid filename"},
     // A NUL inside a name would otherwise open the file named by the text before it.
     {"WavNameWithANul", bad_wav([](const TempDir&) { return true; }, std::string("good.wav\0tail", 13)),
      "EInOutError", "Invalid filename"},
-    {"WavIsAFolder", bad_wav([](const TempDir& d) { fs::create_directory(d / "bad.wav"); return true; }),
+    {"WavIsAFolder", bad_wav([](const TempDir& d) {
+         fs::create_directory(d / "bad.wav");
+         return true;
+     }),
      "EInOutError", "File access denied"},
-    {"WavShorterThanItsHeader",
-     bad_wav([](const TempDir& d) { write_file(d / "bad.wav", wav_header(0, 8000).substr(0, 43)); return true; }),
+    {"WavShorterThanItsHeader", bad_wav([](const TempDir& d) {
+         write_file(d / "bad.wav", wav_header(0, 8000).substr(0, 43));
+         return true;
+     }),
      "EInOutError", "Read beyond end of file"},
-    {"WavShorterThanItsDataSize",
-     bad_wav([](const TempDir& d) { write_file(d / "bad.wav", wav_header(10, 8000) + "123456789"); return true; }),
+    {"WavShorterThanItsDataSize", bad_wav([](const TempDir& d) {
+         write_file(d / "bad.wav", wav_header(10, 8000) + "123456789");
+         return true;
+     }),
      "EInOutError", "Read beyond end of file"},
-    {"DataSizeBeyond31Bits",
-     bad_wav([](const TempDir& d) { write_file(d / "bad.wav", wav_header(0x80000000u, 8000) + "x"); return true; }),
+    {"DataSizeBeyond31Bits", bad_wav([](const TempDir& d) {
+         write_file(d / "bad.wav", wav_header(0x80000000u, 8000) + "x");
+         return true;
+     }),
      "EInOutError", "Disk full"},
-    {"NoMemoryForASample",
-     bad_wav([](const TempDir& d) { write_file(d / "bad.wav", wav_header(0x7FFFF000u, 8000)); return !kSanitized; }),
+    {"NoMemoryForASample", bad_wav([](const TempDir& d) {
+         write_file(d / "bad.wav", wav_header(0x7FFFF000u, 8000));
+         return !kSanitized;
+     }),
      "EOutOfMemory", "Out of memory", Limits{512ull << 20, 0}},
-    {"FileSizeLimitReached",
-     bad_wav([](const TempDir& d) { write_file(d / "bad.wav", wav_file(sample_bytes(100, 15), 8000)); return true; }),
+    {"FileSizeLimitReached", bad_wav([](const TempDir& d) {
+         write_file(d / "bad.wav", wav_file(sample_bytes(100, 15), 8000));
+         return true;
+     }),
      "EInOutError", "Disk full", Limits{0, 100}},
 };
 
@@ -413,8 +432,8 @@ TEST(BankbuildStaleTemporaries, OnlyItsOwnAndOnlyStaleOnesAreRemoved) {
         old_bank(dir);
         if (c.listing) listing_with(dir, "good.wav");
         const std::vector<std::string> stale = {".cvx-bank-0a1b2c3d", ".cvx-bank-zz99zz99"};
-        const std::vector<std::string> kept = {".cvx-save-0a1b2c3d", ".cvx-bank-0a1b2c3", ".cvx-bank-0A1B2C3D",
-                                               "sfx.RAW.~1234-0", ".cvx-bank-held0000"};
+        const std::vector<std::string> kept = {".cvx-save-0a1b2c3d", ".cvx-bank-0a1b2c3",
+                                               ".cvx-bank-0A1B2C3D", "sfx.RAW.~1234-0", ".cvx-bank-held0000"};
         for (const std::string& name : stale) write_file(dir / name, "left by a killed run");
         for (const std::string& name : kept) write_file(dir / name, "not to be removed");
         // A run still going holds its temporary files locked.

@@ -44,8 +44,8 @@ Build make_listing(const fs::path& bank_dir, const fs::path& wav_dir, int count,
         const std::string sample = sample_bytes(sample_size + static_cast<std::size_t>(i % 7), 100u + i);
         write_file(wav_dir / name, wav_file(sample, 8000u + i));
         listing += entry_line(wav_dir == bank_dir ? name : (wav_dir / name).string(), i, -i);
-        records.push_back({static_cast<std::int32_t>(expected.raw.size()), static_cast<std::int32_t>(sample.size()),
-                           8000 + i, i, -i});
+        records.push_back({static_cast<std::int32_t>(expected.raw.size()),
+                           static_cast<std::int32_t>(sample.size()), 8000 + i, i, -i});
         expected.raw += sample;
     }
     expected.sdt = sdt_bytes(records);
@@ -80,8 +80,9 @@ TEST(BankbuildKilled, AtManyPointsLeavesThePreviousBankByteIdentical) {
     const std::set<std::string> own_files = list_names(dir.path());
 
     int killed_with_previous_bank = 0;
-    for (const KillPoint& point : kill_points(expected.raw.size(), {0.0, 0.05, 0.15, 0.3, 0.45, 0.6, 0.75, 0.9, 0.95},
-                                              {0, 200, 1000, 3000, 10000, 30000})) {
+    for (const KillPoint& point :
+         kill_points(expected.raw.size(), {0.0, 0.05, 0.15, 0.3, 0.45, 0.6, 0.75, 0.9, 0.95},
+                     {0, 200, 1000, 3000, 10000, 30000})) {
         SCOPED_TRACE(point.describe());
         old_bank(dir.path());
         const std::set<std::string> before = list_names(dir.path());

@@ -44,13 +44,13 @@ TEST_F(BankdumpTest, EmptyBankGivesHeaderOnlyListing) {
 TEST_F(BankdumpTest, ExtractsEveryRecordInIndexOrder) {
     const std::string raw = sample_bytes(1000, 1);
     std::vector<Record> records = {
-        {0, 100, 22050, 0, -1},              // from the start
-        {900, 100, 11025, -1, 2147483647},   // the last bytes, out of order
-        {300, 0, 8000, 5, 6},                // size 0
-        {5000, 0, 44100, 0, 0},              // size 0 past the end
+        {0, 100, 22050, 0, -1},                 // from the start
+        {900, 100, 11025, -1, 2147483647},      // the last bytes, out of order
+        {300, 0, 8000, 5, 6},                   // size 0
+        {5000, 0, 44100, 0, 0},                 // size 0 past the end
         {300, 250, 32000, -2147483647 - 1, 1},  // gap before it
-        {300, 250, 32000, 7, 8},             // the same range again
-        {350, 50, 48000, 1, 2},              // inside another range
+        {300, 250, 32000, 7, 8},                // the same range again
+        {350, 50, 48000, 1, 2},                 // inside another range
     };
     for (int i = 0; i < 5; ++i) records.push_back({i, 1, 1000 + i, i, -i});  // up to the 12th
     write_bank(records, raw);
@@ -110,8 +110,7 @@ TEST_F(BankdumpTest, BankOfMoreThan100000RecordsKeepsEveryName) {
     ASSERT_EQ(r.exit_code, 0) << r.out;
 
     const std::vector<std::pair<int, std::string>> expected_names = {
-        {0, "sfx00000.wav"}, {99999, "sfx99999.wav"}, {100000, "sfx100000.wav"},
-        {100002, "sfx100002.wav"}};
+        {0, "sfx00000.wav"}, {99999, "sfx99999.wav"}, {100000, "sfx100000.wav"}, {100002, "sfx100002.wav"}};
     for (const auto& [index, name] : expected_names) {
         EXPECT_EQ(read_file(dir / name), wav_header(0, static_cast<std::uint32_t>(index))) << name;
     }
@@ -154,9 +153,7 @@ void bank(const TempDir& d, const std::vector<Record>& records, const std::strin
 
 const std::string kRaw = sample_bytes(300, 7);
 
-void expect_names(const TempDir& d, std::set<std::string> names) {
-    EXPECT_EQ(list_names(d.path()), names);
-}
+void expect_names(const TempDir& d, std::set<std::string> names) { EXPECT_EQ(list_names(d.path()), names); }
 
 void expect_listing_entries(const TempDir& d, const std::string& entries) {
     EXPECT_EQ(read_file(d / "sfx.INF"), listing_header() + entries);
@@ -190,17 +187,27 @@ constexpr bool kSanitized = false;
 
 const FailureRow kFailureRows[] = {
     {"MissingIndex",
-     [](const TempDir& d) { write_file(d / "sfx.RAW", kRaw); return true; },
-     "EInOutError", "File not found",
-     [](const TempDir& d) { expect_names(d, {"sfx.RAW"}); }},
+     [](const TempDir& d) {
+         write_file(d / "sfx.RAW", kRaw);
+         return true;
+     },
+     "EInOutError", "File not found", [](const TempDir& d) { expect_names(d, {"sfx.RAW"}); }},
     {"MissingSampleFile",
-     [](const TempDir& d) { write_file(d / "sfx.SDT", sdt_bytes(kTwoGood)); return true; },
-     "EInOutError", "File not found",
-     [](const TempDir& d) { expect_names(d, {"sfx.SDT"}); }},
+     [](const TempDir& d) {
+         write_file(d / "sfx.SDT", sdt_bytes(kTwoGood));
+         return true;
+     },
+     "EInOutError", "File not found", [](const TempDir& d) { expect_names(d, {"sfx.SDT"}); }},
     {"IndexIsAFolder",
-     [](const TempDir& d) { fs::create_directory(d / "sfx.SDT"); write_file(d / "sfx.RAW", kRaw); return true; },
+     [](const TempDir& d) {
+         fs::create_directory(d / "sfx.SDT");
+         write_file(d / "sfx.RAW", kRaw);
+         return true;
+     },
      "EInOutError", "File access denied",
-     [](const TempDir& d) { expect_names(d, {"sfx.SDT", "sfx.RAW"}); }},
+     [](const TempDir& d) {
+         expect_names(d, {"sfx.SDT", "sfx.RAW"});
+     }},
     {"ListingIsReadOnly",
      [](const TempDir& d) {
          bank(d, kTwoGood, kRaw);
@@ -220,11 +227,18 @@ const FailureRow kFailureRows[] = {
          return set_immutable(d / "sfx.INF", true);
      },
      "EInOutError", "File access denied",
-     [](const TempDir& d) { expect_names(d, {"sfx.SDT", "sfx.RAW", "sfx.INF"}); }},
+     [](const TempDir& d) {
+         expect_names(d, {"sfx.SDT", "sfx.RAW", "sfx.INF"});
+     }},
     {"FolderNotWritable",
-     [](const TempDir& d) { bank(d, kTwoGood, kRaw); return set_immutable(d.path(), true); },
+     [](const TempDir& d) {
+         bank(d, kTwoGood, kRaw);
+         return set_immutable(d.path(), true);
+     },
      "EInOutError", "File access denied",
-     [](const TempDir& d) { expect_names(d, {"sfx.SDT", "sfx.RAW"}); }},
+     [](const TempDir& d) {
+         expect_names(d, {"sfx.SDT", "sfx.RAW"});
+     }},
     {"PartialRecordAtTheEnd",
      [](const TempDir& d) {
          write_file(d / "sfx.SDT", sdt_bytes(kTwoGood) + "1234567");
@@ -238,7 +252,10 @@ const FailureRow kFailureRows[] = {
          expect_names(d, {"sfx.SDT", "sfx.RAW", "sfx.INF", "sfx00000.wav", "sfx00001.wav"});
      }},
     {"RangePastTheEnd",
-     [](const TempDir& d) { bank(d, two_good_then({250, 51, 22050, 0, 0}), kRaw); return true; },
+     [](const TempDir& d) {
+         bank(d, two_good_then({250, 51, 22050, 0, 0}), kRaw);
+         return true;
+     },
      "EInOutError", "Read beyond end of file",
      [](const TempDir& d) {
          expect_first_two_complete(d);
@@ -246,14 +263,20 @@ const FailureRow kFailureRows[] = {
          expect_listing_entries(d, kTwoGoodEntries);
      }},
     {"NegativeOffset",
-     [](const TempDir& d) { bank(d, two_good_then({-1, 10, 22050, 0, 0}), kRaw); return true; },
+     [](const TempDir& d) {
+         bank(d, two_good_then({-1, 10, 22050, 0, 0}), kRaw);
+         return true;
+     },
      "EInOutError", "Read beyond end of file",
      [](const TempDir& d) {
          EXPECT_EQ(read_file(d / "sfx00002.wav"), wav_header(10, 22050));
          expect_listing_entries(d, kTwoGoodEntries);
      }},
     {"NegativeSize",
-     [](const TempDir& d) { bank(d, two_good_then({0, -5, 22050, 0, 0}), kRaw); return true; },
+     [](const TempDir& d) {
+         bank(d, two_good_then({0, -5, 22050, 0, 0}), kRaw);
+         return true;
+     },
      "EInOutError", "Read beyond end of file",
      [](const TempDir& d) {
          EXPECT_EQ(read_file(d / "sfx00002.wav"), wav_header(static_cast<std::uint32_t>(-5), 22050));
@@ -272,32 +295,38 @@ const FailureRow kFailureRows[] = {
          expect_listing_entries(d, entry("sfx00000.wav", 1, -1));
      }},
     {"WavNameIsAFolder",
-     [](const TempDir& d) { bank(d, kTwoGood, kRaw); fs::create_directory(d / "sfx00000.wav"); return true; },
-     "EInOutError", "File access denied",
-     [](const TempDir& d) { expect_listing_entries(d, ""); }},
+     [](const TempDir& d) {
+         bank(d, kTwoGood, kRaw);
+         fs::create_directory(d / "sfx00000.wav");
+         return true;
+     },
+     "EInOutError", "File access denied", [](const TempDir& d) { expect_listing_entries(d, ""); }},
     {"DiskFullWritingAWav",
      [](const TempDir& d) {
          bank(d, kTwoGood, kRaw);
          fs::create_symlink("/dev/full", d / "sfx00000.wav");
          return fs::exists("/dev/full");
      },
-     "EInOutError", "Disk full",
-     [](const TempDir& d) { expect_listing_entries(d, ""); }},
+     "EInOutError", "Disk full", [](const TempDir& d) { expect_listing_entries(d, ""); }},
     {"DiskFullWritingTheListing",
      [](const TempDir& d) {
          bank(d, kTwoGood, kRaw);
          fs::create_symlink("/dev/full", d / "sfx.INF");
          return fs::exists("/dev/full");
      },
-     "EInOutError", "Disk full",
-     [](const TempDir& d) { expect_first_two_complete(d); }},
+     "EInOutError", "Disk full", [](const TempDir& d) { expect_first_two_complete(d); }},
     {"FileSizeLimitReached",
-     [](const TempDir& d) { bank(d, {{0, 300, 8000, 0, 0}}, kRaw); return true; },
-     "EInOutError", "Disk full",
-     [](const TempDir& d) { EXPECT_EQ(fs::file_size(d / "sfx00000.wav"), 200u); },
+     [](const TempDir& d) {
+         bank(d, {{0, 300, 8000, 0, 0}}, kRaw);
+         return true;
+     },
+     "EInOutError", "Disk full", [](const TempDir& d) { EXPECT_EQ(fs::file_size(d / "sfx00000.wav"), 200u); },
      Limits{0, 200}},
     {"NoMemoryForASample",
-     [](const TempDir& d) { bank(d, two_good_then({0, 2147483647, 8000, 0, 0}), kRaw); return !kSanitized; },
+     [](const TempDir& d) {
+         bank(d, two_good_then({0, 2147483647, 8000, 0, 0}), kRaw);
+         return !kSanitized;
+     },
      "EOutOfMemory", "Out of memory",
      [](const TempDir& d) {
          EXPECT_EQ(read_file(d / "sfx00002.wav"), wav_header(2147483647, 8000));

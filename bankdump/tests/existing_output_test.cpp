@@ -30,8 +30,11 @@ void write_bank(const TempDir& dir, const std::vector<Record>& records) {
 }
 
 TEST(BankdumpOverExistingFiles, EachWavHoldsExactlyItsNewContent) {
-    const std::vector<Record> records = {{0, 100, 8000, 0, 0}, {100, 20, 8000, 0, 0}, {0, 0, 9000, 0, 0},
-                                         {50, 200, 11025, 0, 0}, {10, 10, 8000, 0, 0}};
+    const std::vector<Record> records = {{0, 100, 8000, 0, 0},
+                                         {100, 20, 8000, 0, 0},
+                                         {0, 0, 9000, 0, 0},
+                                         {50, 200, 11025, 0, 0},
+                                         {10, 10, 8000, 0, 0}};
     const std::vector<std::string> before = {
         std::string(5000, 'L'),  // much longer
         std::string(64, 'E'),    // exactly as long
@@ -41,7 +44,8 @@ TEST(BankdumpOverExistingFiles, EachWavHoldsExactlyItsNewContent) {
     };
     TempDir dir;
     write_bank(dir, records);
-    for (std::size_t i = 0; i < before.size(); ++i) write_file(dir / ("sfx0000" + std::to_string(i) + ".wav"), before[i]);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        write_file(dir / ("sfx0000" + std::to_string(i) + ".wav"), before[i]);
     const RunResult r = run_in(kExe, dir.path());
     ASSERT_EQ(r.exit_code, 0) << r.out;
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -62,7 +66,11 @@ TEST(BankdumpOverExistingFiles, FailedRecordLeavesNoOldBytes) {
         std::size_t kept;  // bytes of the new WAV file that stay
     };
     const Case cases[] = {
-        {"range past the end", {{0, 10, 8000, 0, 0}, {250, 51, 8000, 0, 0}}, {}, "Read beyond end of file", 44},
+        {"range past the end",
+         {{0, 10, 8000, 0, 0}, {250, 51, 8000, 0, 0}},
+         {},
+         "Read beyond end of file",
+         44},
         {"negative size", {{0, 10, 8000, 0, 0}, {0, -5, 8000, 0, 0}}, {}, "Read beyond end of file", 44},
         {"file-size limit", {{0, 10, 8000, 0, 0}, {0, 300, 8000, 0, 0}}, Limits{0, 200}, "Disk full", 200},
     };
@@ -77,9 +85,10 @@ TEST(BankdumpOverExistingFiles, FailedRecordLeavesNoOldBytes) {
         const Record& failing = c.records[1];
         const std::string full =
             wav_header(static_cast<std::uint32_t>(failing.size), static_cast<std::uint32_t>(failing.rate)) +
-            (failing.size > 0 ? kRaw.substr(static_cast<std::size_t>(failing.offset),
-                                            std::min<std::size_t>(static_cast<std::size_t>(failing.size), 300))
-                              : std::string());
+            (failing.size > 0
+                 ? kRaw.substr(static_cast<std::size_t>(failing.offset),
+                               std::min<std::size_t>(static_cast<std::size_t>(failing.size), 300))
+                 : std::string());
         EXPECT_EQ(read_file(dir / "sfx00001.wav"), full.substr(0, c.kept));
     }
 }

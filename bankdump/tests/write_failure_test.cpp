@@ -34,14 +34,16 @@ std::map<std::string, std::string> complete_output(const Bank& bank) {
         std::snprintf(name, sizeof name, "sfx%05zu.wav", i);
         files[name] = wav_header(static_cast<std::uint32_t>(r.size), static_cast<std::uint32_t>(r.rate)) +
                       bank.raw.substr(static_cast<std::size_t>(r.offset), static_cast<std::size_t>(r.size));
-        listing += std::string(name) + "\t" + std::to_string(r.unknown1) + "\t" + std::to_string(r.unknown2) + "\r\n";
+        listing += std::string(name) + "\t" + std::to_string(r.unknown1) + "\t" + std::to_string(r.unknown2) +
+                   "\r\n";
     }
     files["sfx.INF"] = listing;
     return files;
 }
 
 Bank large_samples() {
-    return {"large samples", {{0, 300, 8000, 1, -1}, {300, 0, 9000, 2, -2}, {0, 5000, 11025, -3, 2147483647}},
+    return {"large samples",
+            {{0, 300, 8000, 1, -1}, {300, 0, 9000, 2, -2}, {0, 5000, 11025, -3, 2147483647}},
             sample_bytes(5000, 3)};
 }
 
@@ -84,7 +86,8 @@ TEST(BankdumpWriteFailure, FileSizeLimitAtManySizesIsReportedAndNeverASuccess) {
             const std::string& full = complete.at("sfx.INF");
             ASSERT_EQ(full.compare(0, listing.size(), listing), 0);
             std::size_t pos = listing_header().size();
-            for (std::size_t end; pos < listing.size() && (end = listing.find("\r\n", pos)) != std::string::npos;
+            for (std::size_t end;
+                 pos < listing.size() && (end = listing.find("\r\n", pos)) != std::string::npos;
                  pos = end + 2) {
                 const std::string name = listing.substr(pos, listing.find('\t', pos) - pos);
                 EXPECT_EQ(read_file(dir / name), complete.at(name)) << name;

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/memory_part_lists.h"
@@ -24,11 +24,12 @@ using namespace cvx;
 
 namespace {
 
-fs::path g_sample;     // copy of the starter catalogue
-fs::path g_big;        // 998 entries per list
+fs::path g_sample;  // copy of the starter catalogue
+fs::path g_big;     // 998 entries per list
 
 fs::path make_temp(const char* tag) {
-    std::string pattern = (fs::temp_directory_path() / (std::string("cvx-bench-") + tag + "-XXXXXX")).string();
+    std::string pattern =
+        (fs::temp_directory_path() / (std::string("cvx-bench-") + tag + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) std::abort();
     return pattern;
 }

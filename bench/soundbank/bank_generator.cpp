@@ -23,7 +23,8 @@ std::uint64_t number(const char* text) { return std::strtoull(text, nullptr, 0);
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::cerr << "usage: " << argv[0] << " <folder> <count> <min size> <max size> [largest size] [seed]\n";
+        std::cerr << "usage: " << argv[0]
+                  << " <folder> <count> <min size> <max size> [largest size] [seed]\n";
         return 2;
     }
     const std::filesystem::path folder = argv[1];

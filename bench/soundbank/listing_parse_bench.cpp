@@ -39,7 +39,8 @@ void BM_ReadAndParseListing(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(entries);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadAndParseListing)->Arg(100000)->Unit(benchmark::kMillisecond);
 

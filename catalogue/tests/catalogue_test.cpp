@@ -126,10 +126,18 @@ TEST_P(FillListsFailure, StopsAtTheFailingFileNamingIt) {
     const PartCategory bad = static_cast<PartCategory>(fc.failing);
     const std::filesystem::path folder = category_info(bad).folder;
     switch (fc.kind) {
-        case FailureCase::Missing: std::filesystem::remove(folder / "content.txt"); break;
-        case FailureCase::MissingFolder: std::filesystem::remove_all(folder); break;
-        case FailureCase::Empty: write_file(folder / "content.txt", ""); break;
-        case FailureCase::BlankOnly: write_file(folder / "content.txt", "\r\n"); break;
+        case FailureCase::Missing:
+            std::filesystem::remove(folder / "content.txt");
+            break;
+        case FailureCase::MissingFolder:
+            std::filesystem::remove_all(folder);
+            break;
+        case FailureCase::Empty:
+            write_file(folder / "content.txt", "");
+            break;
+        case FailureCase::BlankOnly:
+            write_file(folder / "content.txt", "\r\n");
+            break;
         case FailureCase::Folder:
             std::filesystem::remove(folder / "content.txt");
             std::filesystem::create_directory(folder / "content.txt");
@@ -150,14 +158,14 @@ TEST_P(FillListsFailure, StopsAtTheFailingFileNamingIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FillListsFailure,
-    ::testing::Values(
-        FailureCase{"missing face list", 0, FailureCase::Missing, "file not found"},
-        FailureCase{"missing pocket folder", 3, FailureCase::MissingFolder, "folder not found"},
-        FailureCase{"empty hands list", 5, FailureCase::Empty,
-                    "the list file is empty (input past end of file)"},
-        FailureCase{"blank face accessory list", 6, FailureCase::BlankOnly,
-                    "the list file is empty (input past end of file)"},
-        FailureCase{"jacket accessory list is a folder", 7, FailureCase::Folder, "is a folder"}),
+    ::testing::Values(FailureCase{"missing face list", 0, FailureCase::Missing, "file not found"},
+                      FailureCase{"missing pocket folder", 3, FailureCase::MissingFolder, "folder not found"},
+                      FailureCase{"empty hands list", 5, FailureCase::Empty,
+                                  "the list file is empty (input past end of file)"},
+                      FailureCase{"blank face accessory list", 6, FailureCase::BlankOnly,
+                                  "the list file is empty (input past end of file)"},
+                      FailureCase{"jacket accessory list is a folder", 7, FailureCase::Folder,
+                                  "is a folder"}),
     [](const auto& info) { return std::string("case") + std::to_string(info.index); });
 
 TEST(ReadListFile, ResolvesAgainstTheWorkingFolderOfEachCall) {

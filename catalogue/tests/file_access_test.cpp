@@ -72,7 +72,8 @@ TEST(WriteWholeFile, ReasonsForEachFailureAndNothingWritten) {
         {"a folder", [] {}, "Face", "is a folder"},
         {"a read-only file", [] { fs::permissions("Face/content.txt", fs::perms(0444)); }, "Face/content.txt",
          "permission denied"},
-        {"a named pipe", [] { ASSERT_EQ(::mkfifo("Face/pipe", 0666), 0); }, "Face/pipe", "not a regular file"},
+        {"a named pipe", [] { ASSERT_EQ(::mkfifo("Face/pipe", 0666), 0); }, "Face/pipe",
+         "not a regular file"},
         {"a folder that may not be written", [] { fs::permissions("Face", fs::perms(0555)); },
          "Face/content.txt", "permission denied", true},
     };
@@ -89,7 +90,8 @@ TEST(WriteWholeFile, ReasonsForEachFailureAndNothingWritten) {
         EXPECT_EQ(test::read_file("Face/content.txt"), "old\r\n");
         std::size_t entries = 0;
         for (auto it = fs::directory_iterator("Face"); it != fs::directory_iterator(); ++it) ++entries;
-        EXPECT_EQ(entries, fs::exists(fs::symlink_status("Face/pipe")) ? 2u : 1u) << "a temporary file is left";
+        EXPECT_EQ(entries, fs::exists(fs::symlink_status("Face/pipe")) ? 2u : 1u)
+            << "a temporary file is left";
     }
 }
 

@@ -50,15 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"comma at the very end", "a,", true, {"a"}},
         FieldCase{"quoted empty field", "\"\"\r\nred\r\n", true, {"", "red"}},
         FieldCase{"text behind the closing quote dropped", "\"red\"xx, blue\r\n", true, {"red", "blue"}},
-        FieldCase{"quotes run across a CR LF", "\"red\r\nblue\"\r\ngreen\r\n", true, {"red\r\nblue", "green"}},
+        FieldCase{
+            "quotes run across a CR LF", "\"red\r\nblue\"\r\ngreen\r\n", true, {"red\r\nblue", "green"}},
         FieldCase{"quotes run across LF and lone CR", "\"a\nb\rc\", d\n", true, {"a\nb\rc", "d"}},
         FieldCase{"comma inside quotes over lines", "\"x,\n y\"\n", true, {"x,\n y"}},
         FieldCase{"text behind a later closing quote dropped", "\"a\nb\"x, c\n", true, {"a\nb", "c"}},
         FieldCase{"unclosed quote ends at the line end", "\"red\r\nblue\r\n", true, {"red", "blue"}},
         FieldCase{"unclosed quote after a closed one", "\"a\"\r\n\"b\r\nc\r\n", true, {"a", "b", "c"}},
         FieldCase{"quote inside an unquoted name kept", "say \"hi\"\r\n", true, {"say \"hi\""}},
-        FieldCase{"empty data", "", false, {}},
-        FieldCase{"only a line end", "\r\n", false, {}},
+        FieldCase{"empty data", "", false, {}}, FieldCase{"only a line end", "\r\n", false, {}},
         FieldCase{"only blank lines", " \r\n\t\r\n", false, {}}));
 
 TEST(ListFieldReader, EndIsReachedRightAfterTheLastField) {
@@ -100,20 +100,20 @@ TEST_P(ListFieldLines, EachFieldKnowsItsLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListFieldLines,
-    ::testing::Values(LineCase{"CR LF", "a\r\nb\r\nc\r\n", {1, 2, 3}},
-                      LineCase{"LF and lone CR", "a\nb\rc", {1, 2, 3}},
-                      LineCase{"blank lines at the start and between", "\r\n \r\na\r\n\r\n\tb\r\n", {3, 5}},
-                      LineCase{"fields sharing a line", "a, b\r\nc,,d\r\n", {1, 1, 2, 2, 2}},
-                      LineCase{"comma before a line end", "a,\r\nb", {1, 1, 2}},
-                      LineCase{"quoted field with a comma", "\"a, b\"\r\nc", {1, 2}},
-                      LineCase{"quoted field over three lines", "\"a\r\nb\nc\"\r\nd\r\n\"e\rf\", g", {1, 4, 5, 6}}));
+    ::testing::Values(
+        LineCase{"CR LF", "a\r\nb\r\nc\r\n", {1, 2, 3}}, LineCase{"LF and lone CR", "a\nb\rc", {1, 2, 3}},
+        LineCase{"blank lines at the start and between", "\r\n \r\na\r\n\r\n\tb\r\n", {3, 5}},
+        LineCase{"fields sharing a line", "a, b\r\nc,,d\r\n", {1, 1, 2, 2, 2}},
+        LineCase{"comma before a line end", "a,\r\nb", {1, 1, 2}},
+        LineCase{"quoted field with a comma", "\"a, b\"\r\nc", {1, 2}},
+        LineCase{"quoted field over three lines", "\"a\r\nb\nc\"\r\nd\r\n\"e\rf\", g", {1, 4, 5, 6}}));
 
 // What the part import writes (each name, then CR LF) reads back byte for byte, for
 // every name that does not start with a blank, quote or contain a comma or line end.
 TEST(ListFieldReader, NamesWrittenOnePerLineRoundTrip) {
     const std::vector<std::string> names = {
-        "red", "Dark Green", "trailing  ", "tab\tinside", "x\x80\xff\xa0y", "a\"quote",
-        "ends with tab\t", "UPPER", "\x01\x02"};
+        "red",      "Dark Green",      "trailing  ", "tab\tinside", "x\x80\xff\xa0y",
+        "a\"quote", "ends with tab\t", "UPPER",      "\x01\x02"};
     std::string file;
     for (const auto& n : names) file += n + "\r\n";
     std::vector<std::string> fields;
@@ -141,7 +141,8 @@ TEST(ListLineFor, QuotesExactlyTheEntriesThatWouldNotReadBackPlain) {
 // an empty field written back stays an empty field, and none drops out.
 TEST(ListLineFor, EmptyFieldWrittenBackStays) {
     std::vector<std::string> fields;
-    ASSERT_TRUE(read_list_fields("a,,b\r\n\"\"\r\n\"x, y\"\r\n\"  z\"\r\n\"two\r\nlines\"\r\nlast,\r\n", fields));
+    ASSERT_TRUE(
+        read_list_fields("a,,b\r\n\"\"\r\n\"x, y\"\r\n\"  z\"\r\n\"two\r\nlines\"\r\nlast,\r\n", fields));
     const std::vector<std::string> read = {"a", "", "b", "", "x, y", "  z", "two\r\nlines", "last", ""};
     ASSERT_EQ(fields, read);
     std::string rewritten;

@@ -17,12 +17,9 @@ TEST(ResolvePath, BackslashesAndCaseAsOnWindows) {
         const char* given;
         const char* resolved;
     } cases[] = {
-        {"Face\\normal.gif", "Face/normal.gif"},
-        {"face\\NORMAL.GIF", "Face/normal.gif"},
-        {"Face/normal.gif", "Face/normal.gif"},
-        {"jacketac\\belt ALPHA.gif", "JacketAc/Belt alpha.gif"},
-        {"Face\\missing.gif", "Face/missing.gif"},
-        {"nowhere\\Face\\normal.gif", "nowhere/Face/normal.gif"},
+        {"Face\\normal.gif", "Face/normal.gif"},   {"face\\NORMAL.GIF", "Face/normal.gif"},
+        {"Face/normal.gif", "Face/normal.gif"},    {"jacketac\\belt ALPHA.gif", "JacketAc/Belt alpha.gif"},
+        {"Face\\missing.gif", "Face/missing.gif"}, {"nowhere\\Face\\normal.gif", "nowhere/Face/normal.gif"},
         {"face\\\\normal.gif", "Face/normal.gif"},
     };
     for (const Case& c : cases) EXPECT_EQ(resolve_path(c.given).string(), c.resolved) << c.given;

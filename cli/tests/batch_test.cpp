@@ -41,14 +41,18 @@ TEST(Batch, MakesTheGoodRowsAndReportsEachBadOne) {
                ",ghost.bmp,,,,ghost\r\n"
                ",five.bmp,missing.bmp,,,pale\r\n"
                "freckles,six.bmp,small.jpg,glasses,,\r\n");
-    const CliResult run = run_cli({"batch", "recipes/team.csv", "--out-dir", "out", "-C", "catalogue"}, {dir.path()});
+    const CliResult run =
+        run_cli({"batch", "recipes/team.csv", "--out-dir", "out", "-C", "catalogue"}, {dir.path()});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.out, "");
     const std::vector<std::string> expected_errors = {
-        "corvatex-cli: batch: recipes/team.csv:3: face \"nobody\": no such entry in the list \"face/content.txt\"",
-        "corvatex-cli: batch: recipes/team.csv:6: the output \"../escape.bmp\" has a folder part; outputs are "
+        "corvatex-cli: batch: recipes/team.csv:3: face \"nobody\": no such entry in the list "
+        "\"face/content.txt\"",
+        "corvatex-cli: batch: recipes/team.csv:6: the output \"../escape.bmp\" has a folder part; outputs "
+        "are "
         "plain file names, made in the output folder",
-        "corvatex-cli: batch: recipes/team.csv:7: face_accessory needs face as well when a base skin is given: "
+        "corvatex-cli: batch: recipes/team.csv:7: face_accessory needs face as well when a base skin is "
+        "given: "
         "the accessory is laid over a new face",
         "corvatex-cli: batch: recipes/team.csv:8: the output \"one.bmp\" is made by line 2 already",
         "corvatex-cli: batch: recipes/team.csv:9: the row has 5 cells, the header 6",
@@ -62,11 +66,12 @@ TEST(Batch, MakesTheGoodRowsAndReportsEachBadOne) {
     for (const auto& entry : fs::directory_iterator(dir / "out")) made.push_back(entry.path().filename());
     std::sort(made.begin(), made.end());
     EXPECT_EQ(made, (std::vector<std::string>{"one.bmp", "six.bmp", "two.bmp"}));
-    EXPECT_EQ(read_file(dir / "out/one.bmp"), composed(dir, {"--face", "pale", "--face-accessory", "beard", "--jacket", "denim"}));
+    EXPECT_EQ(read_file(dir / "out/one.bmp"),
+              composed(dir, {"--face", "pale", "--face-accessory", "beard", "--jacket", "denim"}));
     EXPECT_EQ(read_file(dir / "out/two.bmp"),
               composed(dir, {"--face", "scar, left", "--base", "recipes/base.bmp", "--hands", "tanned"}));
-    EXPECT_EQ(read_file(dir / "out/six.bmp"),
-              composed(dir, {"--face", "freckles", "--face-accessory", "glasses", "--base", "recipes/small.jpg"}));
+    EXPECT_EQ(read_file(dir / "out/six.bmp"), composed(dir, {"--face", "freckles", "--face-accessory",
+                                                             "glasses", "--base", "recipes/small.jpg"}));
 }
 
 TEST(Batch, AllGoodRowsSucceedQuietly) {
@@ -92,7 +97,11 @@ TEST(Batch, RowsThatFailAreReportedInRowOrderAmongFilesBeingWritten) {
     const auto unknown_face = [](int i) { return i % 7 == 1; };  // rows 1, 8, 15, ...
     std::string recipe = "output,face\n";
     for (int i = 1; i <= rows; ++i)
-        recipe += "s" + std::to_string(i) + ".bmp," + (unknown_face(i) ? "nobody" : i % 2 ? "pale" : "") + "\n";
+        recipe += "s" + std::to_string(i) + ".bmp," +
+                  (unknown_face(i) ? "nobody"
+                   : i % 2         ? "pale"
+                                   : "") +
+                  "\n";
     write_file(dir / "r.csv", recipe);
     for (int i : blocked) fs::create_directories(dir / "out" / ("s" + std::to_string(i) + ".bmp"));
 
@@ -138,16 +147,20 @@ TEST(Batch, ARecipeThatCannotBeUsedMakesNothing) {
     } cases[] = {
         {"missing file", "", "corvatex-cli: batch: Cannot read \"r.csv\": file not found"},
         {"empty file", "\r\n\r\n", "corvatex-cli: batch: r.csv:1: the recipe has no header row"},
-        {"no output column", "face,hands\r\npale,pale\r\n", "corvatex-cli: batch: r.csv:1: the header row has no \"output\" column"},
-        {"unknown column", "output,hat\r\na.bmp,x\r\n", "corvatex-cli: batch: r.csv:1: unknown column \"hat\""},
-        {"broken quoting in the header", "\"output\"x,face\r\n", "corvatex-cli: batch: r.csv:1: text after the closing quote"},
+        {"no output column", "face,hands\r\npale,pale\r\n",
+         "corvatex-cli: batch: r.csv:1: the header row has no \"output\" column"},
+        {"unknown column", "output,hat\r\na.bmp,x\r\n",
+         "corvatex-cli: batch: r.csv:1: unknown column \"hat\""},
+        {"broken quoting in the header", "\"output\"x,face\r\n",
+         "corvatex-cli: batch: r.csv:1: text after the closing quote"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         make_cli_catalogue(dir / "catalogue");
         if (!c.recipe.empty()) write_file(dir / "r.csv", c.recipe);
-        const CliResult run = run_cli({"batch", "r.csv", "--out-dir", "out", "-C", "catalogue"}, {dir.path()});
+        const CliResult run =
+            run_cli({"batch", "r.csv", "--out-dir", "out", "-C", "catalogue"}, {dir.path()});
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
         EXPECT_FALSE(fs::exists(dir / "out"));
@@ -156,12 +169,14 @@ TEST(Batch, ARecipeThatCannotBeUsedMakesNothing) {
 
 TEST(Batch, UsageErrors) {
     TempDir dir;
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"batch", "r.csv"}, {"batch", "--out-dir", "out"},
-          {"batch", "r.csv", "extra.csv", "--out-dir", "out"}, {"batch", "r.csv", "--out-dir"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"batch", "r.csv"},
+                                                      {"batch", "--out-dir", "out"},
+                                                      {"batch", "r.csv", "extra.csv", "--out-dir", "out"},
+                                                      {"batch", "r.csv", "--out-dir"}}) {
         const CliResult run = run_cli(arguments, {dir.path()});
         EXPECT_EQ(run.exit_code, 2) << arguments.size();
-        EXPECT_NE(run.err.find("Usage: corvatex-cli batch RECIPE --out-dir DIR"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Usage: corvatex-cli batch RECIPE --out-dir DIR"), std::string::npos)
+            << run.err;
     }
 }
 

@@ -97,14 +97,18 @@ INSTANTIATE_TEST_SUITE_P(
                    fs::create_directory(r / "Hands/content.txt");
                },
                "Hands/content.txt:0: error: cannot read the list file: is a folder", 1},
-        Broken{"empty list file", [](const fs::path& r) { write_file(r / "Pocket/content.txt", " \r\n\r\n"); },
+        Broken{"empty list file",
+               [](const fs::path& r) { write_file(r / "Pocket/content.txt", " \r\n\r\n"); },
                "Pocket/content.txt:0: error: the list file names no part", 1},
-        Broken{"missing picture",
-               [](const fs::path& r) { write_file(r / "Face/content.txt", "plain\r\nbald\r\n"); },
-               "Face/content.txt:2: error: \"bald\": cannot read its picture \"Face/bald.gif\": file not found", 1},
+        Broken{
+            "missing picture",
+            [](const fs::path& r) { write_file(r / "Face/content.txt", "plain\r\nbald\r\n"); },
+            "Face/content.txt:2: error: \"bald\": cannot read its picture \"Face/bald.gif\": file not found",
+            1},
         Broken{"picture that is no picture",
                [](const fs::path& r) { write_file(r / "Jacket/plain.gif", "not a picture at all"); },
-               "Jacket/content.txt:1: error: \"plain\": cannot read its picture \"Jacket/plain.gif\": not a BMP, GIF "
+               "Jacket/content.txt:1: error: \"plain\": cannot read its picture \"Jacket/plain.gif\": not a "
+               "BMP, GIF "
                "or JPEG picture",
                1},
         Broken{"damaged picture",
@@ -113,19 +117,24 @@ INSTANTIATE_TEST_SUITE_P(
                    bmp[18] = bmp[19] = bmp[20] = bmp[21] = 0;  // width 0
                    write_file(r / "Pants/plain.gif", bmp);
                },
-               "Pants/content.txt:1: error: \"plain\": cannot read its picture \"Pants/plain.gif\": damaged picture", 1},
+               "Pants/content.txt:1: error: \"plain\": cannot read its picture \"Pants/plain.gif\": damaged "
+               "picture",
+               1},
         Broken{"picture cut short",
                [](const fs::path& r) {
                    const std::string bmp = read_file(r / "Shoes/plain.gif");
                    write_file(r / "Shoes/plain.gif", bmp.substr(0, bmp.size() - 500));
                },
-               "Shoes/content.txt:1: error: \"plain\": cannot read its picture \"Shoes/plain.gif\": picture data ends "
+               "Shoes/content.txt:1: error: \"plain\": cannot read its picture \"Shoes/plain.gif\": picture "
+               "data ends "
                "early (truncated file)",
                1},
-        Broken{"accessory without its alpha picture", [](const fs::path& r) { remove_file(r / "FaceAc/mask alpha.gif"); },
-               "FaceAc/content.txt:1: error: \"mask\": the accessory has no usable alpha picture: cannot read "
-               "\"FaceAc/mask alpha.gif\": file not found",
-               1},
+        Broken{
+            "accessory without its alpha picture",
+            [](const fs::path& r) { remove_file(r / "FaceAc/mask alpha.gif"); },
+            "FaceAc/content.txt:1: error: \"mask\": the accessory has no usable alpha picture: cannot read "
+            "\"FaceAc/mask alpha.gif\": file not found",
+            1},
         Broken{"name the import refuses (special text)",
                [](const fs::path& r) {
                    save(solid(28, 28, 0), r / "Pocket/<loaded skin>.gif");
@@ -137,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                    save(solid(32, 72, 0), r / "Hands/Left/glove.gif");
                    write_file(r / "Hands/content.txt", "plain\r\nleft\\glove\r\n");
                },
-               "Hands/content.txt:2: error: \"left\\glove\": the part import would refuse this name: it contains a "
+               "Hands/content.txt:2: error: \"left\\glove\": the part import would refuse this name: it "
+               "contains a "
                "backslash",
                1},
         Broken{"name the import refuses (quoted leading blank)",
@@ -145,12 +155,16 @@ INSTANTIATE_TEST_SUITE_P(
                    save(solid(128, 128, 0), r / "Face/ old.gif");
                    write_file(r / "Face/content.txt", "plain\r\n\" old\"\r\n");
                },
-               "Face/content.txt:2: error: \" old\": the part import would refuse this name: it begins with a blank", 1},
+               "Face/content.txt:2: error: \" old\": the part import would refuse this name: it begins with "
+               "a blank",
+               1},
         Broken{"empty name", [](const fs::path& r) { write_file(r / "Jacket/content.txt", "plain,\r\n"); },
                "Jacket/content.txt:1: error: an empty name", 1},
         // warnings
-        Broken{"picture of another size", [](const fs::path& r) { save(solid(28, 29, 0), r / "Pocket/plain.gif"); },
-               "Pocket/content.txt:1: warning: \"plain\": the picture \"Pocket/plain.gif\" is 28 x 29 pixels; Pocket "
+        Broken{"picture of another size",
+               [](const fs::path& r) { save(solid(28, 29, 0), r / "Pocket/plain.gif"); },
+               "Pocket/content.txt:1: warning: \"plain\": the picture \"Pocket/plain.gif\" is 28 x 29 "
+               "pixels; Pocket "
                "parts are 28 x 28",
                0},
         Broken{"accessory not white where its alpha is white",
@@ -159,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                    picture.setPixel(100, 200, 0xfffefefeu);
                    save(picture, r / "JacketAc/patch.gif");
                },
-               "JacketAc/content.txt:1: warning: \"patch\": the picture \"JacketAc/patch.gif\" is not white at 1 pixel "
+               "JacketAc/content.txt:1: warning: \"patch\": the picture \"JacketAc/patch.gif\" is not white "
+               "at 1 pixel "
                "where its alpha picture is white (the first at 100, 200)",
                0},
         Broken{"alpha picture with grey",
@@ -169,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                    alpha.setPixel(8, 9, 0xff000001u);
                    save(alpha, r / "FaceAc/mask alpha.gif");
                },
-               "FaceAc/content.txt:1: warning: \"mask\": the alpha picture \"FaceAc/mask alpha.gif\" has 2 pixels "
+               "FaceAc/content.txt:1: warning: \"mask\": the alpha picture \"FaceAc/mask alpha.gif\" has 2 "
+               "pixels "
                "neither black nor white (the first at 6, 7)",
                0},
         Broken{"name listed twice",
@@ -186,11 +202,14 @@ INSTANTIATE_TEST_SUITE_P(
                [](const fs::path& r) { save(solid(64, 128, 0), r / "Pants/old.bmp"); },
                "Pants/old.bmp:0: note: no list entry names this picture", 0},
         Broken{"LF line ends", [](const fs::path& r) { write_file(r / "Shoes/content.txt", "plain\n\n"); },
-               "Shoes/content.txt:1: note: the line ends in LF, not CR LF; 1 more line does not end in CR LF either",
+               "Shoes/content.txt:1: note: the line ends in LF, not CR LF; 1 more line does not end in CR LF "
+               "either",
                0},
-        Broken{"lone CR line ends", [](const fs::path& r) { write_file(r / "Pants/content.txt", "\r\nplain\r\r\r"); },
+        Broken{"lone CR line ends",
+               [](const fs::path& r) { write_file(r / "Pants/content.txt", "\r\nplain\r\r\r"); },
                "Pants/content.txt:2: note: the line ends in CR alone, not CR LF; 2 more lines do not end", 0},
-        Broken{"no line end at the end", [](const fs::path& r) { write_file(r / "Hands/content.txt", "plain"); },
+        Broken{"no line end at the end",
+               [](const fs::path& r) { write_file(r / "Hands/content.txt", "plain"); },
                "Hands/content.txt:1: note: the last line has no line end (CR LF)", 0}));
 
 TEST(Check, ACleanCatalogueHasNoFinding) {
@@ -211,7 +230,8 @@ TEST(Check, TheStarterCatalogueHasNothingButNotes) {
     copy_starter_catalogue(dir / "catalogue");
     const CliResult run = run_cli({"check", "-C", "catalogue"}, {dir.path()});
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
-    for (const std::string& line : lines_of(run.out)) EXPECT_NE(line.find(": note: "), std::string::npos) << line;
+    for (const std::string& line : lines_of(run.out))
+        EXPECT_NE(line.find(": note: "), std::string::npos) << line;
 }
 
 TEST(Check, FindingsInJsonAndInOrder) {
@@ -223,14 +243,18 @@ TEST(Check, FindingsInJsonAndInOrder) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.out,
               "[\n"
-              "  {\"path\": \"Face/content.txt\", \"line\": 1, \"severity\": \"note\", \"message\": \"the line ends in "
+              "  {\"path\": \"Face/content.txt\", \"line\": 1, \"severity\": \"note\", \"message\": \"the "
+              "line ends in "
               "LF, not CR LF\"},\n"
-              "  {\"path\": \"Face/content.txt\", \"line\": 2, \"severity\": \"warning\", \"message\": \"\\\"plain\\\" "
+              "  {\"path\": \"Face/content.txt\", \"line\": 2, \"severity\": \"warning\", \"message\": "
+              "\"\\\"plain\\\" "
               "is listed twice (first on line 1)\"},\n"
               "  {\"path\": \"Face/content.txt\", \"line\": 3, \"severity\": \"error\", \"message\": "
-              "\"\\\"b\xc3\xa9\x62\xc3\xa9\\\": cannot read its picture \\\"Face/b\xc3\xa9\x62\xc3\xa9.gif\\\": file not "
+              "\"\\\"b\xc3\xa9\x62\xc3\xa9\\\": cannot read its picture "
+              "\\\"Face/b\xc3\xa9\x62\xc3\xa9.gif\\\": file not "
               "found\"},\n"
-              "  {\"path\": \"Face/extra.gif\", \"line\": 0, \"severity\": \"note\", \"message\": \"no list entry names "
+              "  {\"path\": \"Face/extra.gif\", \"line\": 0, \"severity\": \"note\", \"message\": \"no list "
+              "entry names "
               "this picture\"}\n"
               "]\n");
 }
@@ -243,7 +267,8 @@ TEST(Check, UsageErrorsAndAMissingCatalogueFolder) {
     EXPECT_EQ(unknown.exit_code, 2);
     const CliResult missing = run_cli({"check", "-C", "nowhere"}, {dir.path()});
     EXPECT_EQ(missing.exit_code, 1);
-    EXPECT_EQ(missing.err, "corvatex-cli: check: Cannot use the catalogue folder \"nowhere\": folder not found\n");
+    EXPECT_EQ(missing.err,
+              "corvatex-cli: check: Cannot use the catalogue folder \"nowhere\": folder not found\n");
 }
 
 }  // namespace

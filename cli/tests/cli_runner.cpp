@@ -19,7 +19,8 @@ CliResult run_cli(const std::vector<std::string>& arguments, const RunOptions& o
     child.quiet = true;  // no input
     child.error_file = capture / "err";
     child.unset_environment = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
-    if (options.file_size_limit > 0) child.limits.file_size = static_cast<std::uint64_t>(options.file_size_limit);
+    if (options.file_size_limit > 0)
+        child.limits.file_size = static_cast<std::uint64_t>(options.file_size_limit);
     std::vector<std::string> argv{CVX_CLI_PROGRAM};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const RunResult run = ChildProcess::run_program(argv, child).wait();

@@ -49,7 +49,7 @@ QImage read_skin(const fs::path& path) {
 struct Recipe {
     const char* what;
     std::vector<std::string> options;
-    std::optional<std::string> base;              // a skin file in the test folder
+    std::optional<std::string> base;            // a skin file in the test folder
     std::map<PartCategory, std::string> texts;  // the entries the options pick
 };
 
@@ -94,32 +94,53 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ComposeRecipe,
     ::testing::Values(
         Recipe{"start-up texts", {}, std::nullopt, {}},
-        Recipe{"face with accessory", {"--face", "blonde", "--face-accessory", "sunglasses"}, std::nullopt,
-               {{C::Face, "blonde"}, {C::FaceAc, "sunglasses"}}},
-        Recipe{"all eight",
-               {"--face", "pale", "--face-accessory", "beard", "--jacket", "denim", "--jacket-accessory",
-                "chain", "--pants", "jeans", "--pocket", "red", "--shoes", "white", "--hands", "black gloves"},
+        Recipe{"face with accessory",
+               {"--face", "blonde", "--face-accessory", "sunglasses"},
                std::nullopt,
-               {{C::Face, "pale"}, {C::FaceAc, "beard"}, {C::Jacket, "denim"}, {C::JacketAc, "chain"},
-                {C::Pants, "jeans"}, {C::Pocket, "red"}, {C::Shoes, "white"}, {C::Hands, "black gloves"}}},
+               {{C::Face, "blonde"}, {C::FaceAc, "sunglasses"}}},
+        Recipe{
+            "all eight",
+            {"--face", "pale", "--face-accessory", "beard", "--jacket", "denim", "--jacket-accessory",
+             "chain", "--pants", "jeans", "--pocket", "red", "--shoes", "white", "--hands", "black gloves"},
+            std::nullopt,
+            {{C::Face, "pale"},
+             {C::FaceAc, "beard"},
+             {C::Jacket, "denim"},
+             {C::JacketAc, "chain"},
+             {C::Pants, "jeans"},
+             {C::Pocket, "red"},
+             {C::Shoes, "white"},
+             {C::Hands, "black gloves"}}},
         Recipe{"names in other letter cases pick their entries",
-               {"--face", "FRECKLES", "--jacket-accessory", "Belt", "--hands", "Pale"}, std::nullopt,
+               {"--face", "FRECKLES", "--jacket-accessory", "Belt", "--hands", "Pale"},
+               std::nullopt,
                {{C::Face, "freckles"}, {C::JacketAc, "belt"}, {C::Hands, "pale"}}},
         Recipe{"names with backslashes reach subfolders",
                {"--jacket", "red", "--jacket-accessory", "extra\\scarf", "--pants", "more\\cargo"},
-               std::nullopt, {{C::Jacket, "red"}, {C::JacketAc, "extra\\scarf"}, {C::Pants, "more\\cargo"}}},
-        Recipe{"a name in quotes in its list, with a comma", {"--face", "scar, left"}, std::nullopt,
+               std::nullopt,
+               {{C::Jacket, "red"}, {C::JacketAc, "extra\\scarf"}, {C::Pants, "more\\cargo"}}},
+        Recipe{"a name in quotes in its list, with a comma",
+               {"--face", "scar, left"},
+               std::nullopt,
                {{C::Face, "scar, left"}}},
-        Recipe{"accessory set to <nothing> explicitly", {"--face-accessory", "<nothing>"}, std::nullopt,
+        Recipe{"accessory set to <nothing> explicitly",
+               {"--face-accessory", "<nothing>"},
+               std::nullopt,
                {{C::FaceAc, "<nothing>"}}},
-        Recipe{"base skin, one category", {"--face", "tanned"}, std::string("base.bmp"), {{C::Face, "tanned"}}},
+        Recipe{
+            "base skin, one category", {"--face", "tanned"}, std::string("base.bmp"), {{C::Face, "tanned"}}},
         Recipe{"base skin, accessories with their base parts",
                {"--jacket", "red", "--jacket-accessory", "badge", "--face", "normal", "--face-accessory",
                 "glasses", "--shoes", "brown"},
                std::string("base.bmp"),
-               {{C::Jacket, "red"}, {C::JacketAc, "badge"}, {C::Face, "normal"}, {C::FaceAc, "glasses"},
+               {{C::Jacket, "red"},
+                {C::JacketAc, "badge"},
+                {C::Face, "normal"},
+                {C::FaceAc, "glasses"},
                 {C::Shoes, "brown"}}},
-        Recipe{"small JPEG base skin", {"--hands", "tanned", "--pocket", "khaki"}, std::string("small.jpg"),
+        Recipe{"small JPEG base skin",
+               {"--hands", "tanned", "--pocket", "khaki"},
+               std::string("small.jpg"),
                {{C::Hands, "tanned"}, {C::Pocket, "khaki"}}},
         Recipe{"base skin and no part at all", {}, std::string("base.bmp"), {}}),
     [](const ::testing::TestParamInfo<Recipe>& info) { return "recipe" + std::to_string(info.index); });
@@ -129,7 +150,8 @@ TEST(Compose, WithABaseOnlyTheGivenCategoriesChange) {
     make_cli_catalogue(dir / "catalogue");
     make_base_skins(dir.path());
     const CliResult run =
-        run_cli({"compose", "-C", "catalogue", "--base", "base.bmp", "--pants", "jeans", "-o", "out.bmp"}, {dir.path()});
+        run_cli({"compose", "-C", "catalogue", "--base", "base.bmp", "--pants", "jeans", "-o", "out.bmp"},
+                {dir.path()});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     const QImage base = read_skin(dir / "base.bmp");
     const QImage out = read_skin(dir / "out.bmp");
@@ -146,7 +168,8 @@ TEST(Compose, WithABaseOnlyTheGivenCategoriesChange) {
 TEST(Compose, WithoutABaseThePixelsNoPartCoversKeepTheDefaultSkin) {
     TempDir dir;
     make_cli_catalogue(dir / "catalogue");
-    const CliResult run = run_cli({"compose", "-C", "catalogue", "--face", "pale", "-o", "out.bmp"}, {dir.path()});
+    const CliResult run =
+        run_cli({"compose", "-C", "catalogue", "--face", "pale", "-o", "out.bmp"}, {dir.path()});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     const QImage out = read_skin(dir / "out.bmp");
     for (int y = 128; y < 200; ++y) EXPECT_EQ(out.pixel(192, y), default_skin().pixel(192, y)) << y;
@@ -183,28 +206,46 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refusal{"a name that is no entry",
                 {"compose", "-C", "catalogue", "--face-accessory", "monocle", "-o", "out.bmp"},
-                1, {"--face-accessory", "\"monocle\"", "FaceAc/content.txt"}},
+                1,
+                {"--face-accessory", "\"monocle\"", "FaceAc/content.txt"}},
         Refusal{"an entry whose picture is missing",
                 {"compose", "-C", "catalogue", "--hands", "ghost", "-o", "out.bmp"},
-                1, {"ghost.gif", "file not found"}},
+                1,
+                {"ghost.gif", "file not found"}},
         Refusal{"an accessory without its base part on a base skin",
-                {"compose", "-C", "catalogue", "--base", "base.bmp", "--face-accessory", "glasses", "-o", "out.bmp"},
-                2, {"--face-accessory needs --face"}},
+                {"compose", "-C", "catalogue", "--base", "base.bmp", "--face-accessory", "glasses", "-o",
+                 "out.bmp"},
+                2,
+                {"--face-accessory needs --face"}},
         Refusal{"a base skin that cannot be read",
                 {"compose", "-C", "catalogue", "--base", "none.bmp", "--face", "pale", "-o", "out.bmp"},
-                1, {"none.bmp", "file not found"}},
+                1,
+                {"none.bmp", "file not found"}},
         Refusal{"a base skin that is no picture",
-                {"compose", "-C", "catalogue", "--base", "catalogue/face/content.txt", "--face", "pale", "-o", "out.bmp"},
-                1, {"content.txt", "not a BMP, GIF or JPEG picture"}},
+                {"compose", "-C", "catalogue", "--base", "catalogue/face/content.txt", "--face", "pale", "-o",
+                 "out.bmp"},
+                1,
+                {"content.txt", "not a BMP, GIF or JPEG picture"}},
         Refusal{"an output folder that does not exist",
-                {"compose", "-C", "catalogue", "-o", "missing/out.bmp"}, 1, {"missing/out.bmp", "folder not found"}},
+                {"compose", "-C", "catalogue", "-o", "missing/out.bmp"},
+                1,
+                {"missing/out.bmp", "folder not found"}},
         Refusal{"a catalogue folder that does not exist",
-                {"compose", "-C", "elsewhere", "-o", "out.bmp"}, 1, {"elsewhere", "folder not found"}},
-        Refusal{"a catalogue without list files", {"compose", "-o", "out.bmp"}, 1, {"content.txt", "not found"}},
+                {"compose", "-C", "elsewhere", "-o", "out.bmp"},
+                1,
+                {"elsewhere", "folder not found"}},
+        Refusal{
+            "a catalogue without list files", {"compose", "-o", "out.bmp"}, 1, {"content.txt", "not found"}},
         Refusal{"no output", {"compose", "-C", "catalogue", "--face", "pale"}, 2, {"missing -o OUT"}},
-        Refusal{"an unknown option", {"compose", "-C", "catalogue", "--beard", "x", "-o", "out.bmp"}, 2, {"beard"}},
+        Refusal{"an unknown option",
+                {"compose", "-C", "catalogue", "--beard", "x", "-o", "out.bmp"},
+                2,
+                {"beard"}},
         Refusal{"an option without its value", {"compose", "-C", "catalogue", "-o"}, 2, {"-o"}},
-        Refusal{"an argument too many", {"compose", "-C", "catalogue", "extra", "-o", "out.bmp"}, 2, {"\"extra\""}}),
+        Refusal{"an argument too many",
+                {"compose", "-C", "catalogue", "extra", "-o", "out.bmp"},
+                2,
+                {"\"extra\""}}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return "case" + std::to_string(info.index); });
 
 TEST(Compose, AFailedWriteLeavesNoFileBehind) {

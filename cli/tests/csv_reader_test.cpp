@@ -48,22 +48,31 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"LF and no final line end", "a,b\nc,d", {{1, {"a", "b"}, ""}, {2, {"c", "d"}, ""}}},
         CsvCase{"empty cells", ",x,\r\n", {{1, {"", "x", ""}, ""}}},
         CsvCase{"blanks belong to the field", " a , b \r\n", {{1, {" a ", " b "}, ""}}},
-        CsvCase{"quoted comma and doubled quote", "\"a, b\",\"say \"\"hi\"\"\"\r\n",
+        CsvCase{"quoted comma and doubled quote",
+                "\"a, b\",\"say \"\"hi\"\"\"\r\n",
                 {{1, {"a, b", "say \"hi\""}, ""}}},
-        CsvCase{"quoted line end spans lines", "\"two\r\nlines\",x\r\nnext\r\n",
+        CsvCase{"quoted line end spans lines",
+                "\"two\r\nlines\",x\r\nnext\r\n",
                 {{1, {"two\r\nlines", "x"}, ""}, {3, {"next"}, ""}}},
-        CsvCase{"blank line is a blank record", "a\r\n\r\nb\r\n", {{1, {"a"}, ""}, {2, {""}, ""}, {3, {"b"}, ""}}},
-        CsvCase{"bytes pass through", "gr\xfcn,\xc3\xa9t\xc3\xa9\r\n", {{1, {"gr\xfcn", "\xc3\xa9t\xc3\xa9"}, ""}}},
+        CsvCase{"blank line is a blank record",
+                "a\r\n\r\nb\r\n",
+                {{1, {"a"}, ""}, {2, {""}, ""}, {3, {"b"}, ""}}},
+        CsvCase{"bytes pass through",
+                "gr\xfcn,\xc3\xa9t\xc3\xa9\r\n",
+                {{1, {"gr\xfcn", "\xc3\xa9t\xc3\xa9"}, ""}}},
         CsvCase{"byte-order mark skipped", "\xEF\xBB\xBFoutput\r\n", {{1, {"output"}, ""}}},
         CsvCase{"quote inside an unquoted field kept", "a\"b,c\r\n", {{1, {"a\"b", "c"}, ""}}},
-        CsvCase{"text after a closing quote", "\"a\"x,b\r\nc\r\n",
+        CsvCase{"text after a closing quote",
+                "\"a\"x,b\r\nc\r\n",
                 {{1, {"a"}, "text after the closing quote of a field"}, {2, {"c"}, ""}}},
-        CsvCase{"quote never closed", "a,\"open\r\nrest", {{1, {"a", "open\r\nrest"},
-                                                            "a quoted field is not closed before the end of the file"}}},
+        CsvCase{"quote never closed",
+                "a,\"open\r\nrest",
+                {{1, {"a", "open\r\nrest"}, "a quoted field is not closed before the end of the file"}}},
         CsvCase{"nothing at all", "", {}}));
 
 TEST(CsvWriting, FieldsReadBackUnchanged) {
-    const std::vector<std::string> fields = {"plain", "a, b", "say \"hi\"", "", " lead", "gr\xfcn", "line\r\nbreak", "<nothing>"};
+    const std::vector<std::string> fields = {"plain", "a, b",    "say \"hi\"",    "",
+                                             " lead", "gr\xfcn", "line\r\nbreak", "<nothing>"};
     const std::string record = csv_record(fields);
     EXPECT_EQ(record.substr(0, 13), "plain,\"a, b\",");
     EXPECT_EQ(record.substr(record.size() - 2), "\r\n");
@@ -146,8 +155,8 @@ TEST(RecipeRow, BadRowsSayWhy) {
 }
 
 TEST(RecipeTable, WhatRandomWritesReadsBackAsTheSameRecipe) {
-    std::array<std::string, kCategoryCount> parts = {"a, b", "black", "dark green", "x\"y",
-                                                     "dark blue", "normal", "<nothing>", "belt"};
+    std::array<std::string, kCategoryCount> parts = {"a, b",      "black",  "dark green", "x\"y",
+                                                     "dark blue", "normal", "<nothing>",  "belt"};
     const std::string data = recipe_header_without_base() + recipe_row_without_base("skin-0001.bmp", parts);
     CsvReader reader(data);
     CsvRecord record;

@@ -18,8 +18,8 @@ TEST(Import, CutsEachNamedPartIntoItsFolderAndList) {
     copy_starter_catalogue(dir / "catalogue");
     make_base_skins(dir.path());
     const std::string face_list = read_file(dir / "catalogue/Face/content.txt");
-    const CliResult run = run_cli({"import", "base.bmp", "-C", "catalogue", "--face", "Gr\xfcn Face", "--shoes",
-                                   "boots ", "--pocket", "dark green"},
+    const CliResult run = run_cli({"import", "base.bmp", "-C", "catalogue", "--face", "Gr\xfcn Face",
+                                   "--shoes", "boots ", "--pocket", "dark green"},
                                   {dir.path()});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out + run.err, "");
@@ -59,8 +59,8 @@ TEST_P(ImportRefusal, NamesTheCategoryAndTheReasonAndWritesNothing) {
     make_base_skins(dir.path());
     const auto before = snapshot(dir.path());
     // A good name in the first row: the refusal in a later row stops it too.
-    const CliResult run =
-        run_cli({"import", "-C", "catalogue", "base.bmp", "--face", "fine", bad.option, bad.name}, {dir.path()});
+    const CliResult run = run_cli(
+        {"import", "-C", "catalogue", "base.bmp", "--face", "fine", bad.option, bad.name}, {dir.path()});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.out, "");
     std::string caption = bad.option.substr(2);
@@ -73,17 +73,19 @@ TEST_P(ImportRefusal, NamesTheCategoryAndTheReasonAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ImportRefusal,
-    ::testing::Values(
-        BadName{"slash", "--hands", "a/b", "slash"}, BadName{"backslash", "--pocket", "..\\up", "backslash"},
-        BadName{"dot", "--pants", ".", "name folders"}, BadName{"dot dot", "--shoes", "..", "name folders"},
-        BadName{"comma", "--jacket", "red, blue", "comma"}, BadName{"quote", "--hands", "say \"hi\"", "double quote"},
-        BadName{"leading blank", "--pants", " left", "begins with a blank"},
-        BadName{"control character", "--shoes", "tab\there", "control character"},
-        BadName{"line break", "--pocket", "two\nlines", "control character"},
-        BadName{"special text nothing", "--jacket", "<nothing>", "special text"},
-        BadName{"special text loaded skin", "--hands", "<loaded skin>", "special text"},
-        BadName{"too long", "--pants", std::string(300, 'z'), "too long for a file name"},
-        BadName{"empty", "--shoes", "", "the name is empty"}),
+    ::testing::Values(BadName{"slash", "--hands", "a/b", "slash"},
+                      BadName{"backslash", "--pocket", "..\\up", "backslash"},
+                      BadName{"dot", "--pants", ".", "name folders"},
+                      BadName{"dot dot", "--shoes", "..", "name folders"},
+                      BadName{"comma", "--jacket", "red, blue", "comma"},
+                      BadName{"quote", "--hands", "say \"hi\"", "double quote"},
+                      BadName{"leading blank", "--pants", " left", "begins with a blank"},
+                      BadName{"control character", "--shoes", "tab\there", "control character"},
+                      BadName{"line break", "--pocket", "two\nlines", "control character"},
+                      BadName{"special text nothing", "--jacket", "<nothing>", "special text"},
+                      BadName{"special text loaded skin", "--hands", "<loaded skin>", "special text"},
+                      BadName{"too long", "--pants", std::string(300, 'z'), "too long for a file name"},
+                      BadName{"empty", "--shoes", "", "the name is empty"}),
     [](const ::testing::TestParamInfo<BadName>& info) { return "name" + std::to_string(info.index); });
 
 TEST(Import, AMissingCategoryFolderIsRefusedBeforeAnythingIsWritten) {
@@ -92,9 +94,12 @@ TEST(Import, AMissingCategoryFolderIsRefusedBeforeAnythingIsWritten) {
     make_base_skins(dir.path());
     fs::remove_all(dir / "catalogue/Hands");
     const auto before = snapshot(dir.path());
-    const CliResult run = run_cli({"import", "-C", "catalogue", "base.bmp", "--face", "fine", "--hands", "h"}, {dir.path()});
+    const CliResult run =
+        run_cli({"import", "-C", "catalogue", "base.bmp", "--face", "fine", "--hands", "h"}, {dir.path()});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err.rfind("corvatex-cli: import: Hands: the catalogue folder \"Hands\" was not found", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind("corvatex-cli: import: Hands: the catalogue folder \"Hands\" was not found", 0),
+              0u)
+        << run.err;
     EXPECT_EQ(snapshot(dir.path()), before);
 }
 
@@ -110,7 +115,8 @@ TEST(Import, ASkinThatCannotBeReadOrNoPartNamedWritesNothing) {
     const CliResult no_skin = run_cli({"import", "-C", "catalogue", "--face", "x"}, {dir.path()});
     EXPECT_EQ(no_skin.exit_code, 2);
     EXPECT_NE(no_skin.err.find("missing argument SKIN"), std::string::npos) << no_skin.err;
-    const CliResult accessory = run_cli({"import", "-C", "catalogue", "none.bmp", "--face-accessory", "x"}, {dir.path()});
+    const CliResult accessory =
+        run_cli({"import", "-C", "catalogue", "none.bmp", "--face-accessory", "x"}, {dir.path()});
     EXPECT_EQ(accessory.exit_code, 2) << "accessories are not imported";
     EXPECT_EQ(snapshot(dir.path()), before);
 }

@@ -18,7 +18,8 @@ TEST(Program, EverySubcommandHasHelp) {
             const CliResult run = run_cli({subcommand, flag});
             EXPECT_EQ(run.exit_code, 0);
             EXPECT_EQ(run.err, "");
-            EXPECT_EQ(run.out.rfind(std::string("Usage: corvatex-cli ") + subcommand + " ", 0), 0u) << run.out;
+            EXPECT_EQ(run.out.rfind(std::string("Usage: corvatex-cli ") + subcommand + " ", 0), 0u)
+                << run.out;
             EXPECT_NE(run.out.find("-C, --catalogue <DIR>"), std::string::npos) << run.out;
             EXPECT_EQ(run.out.find("--help-all"), std::string::npos) << "no Qt options";
         }
@@ -38,7 +39,13 @@ TEST(Program, Version) {
 
 TEST(Program, UsageErrorsExitWithTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {}, {"paint"}, {"--verbose"}, {"stats", "--verbose"}, {"stats", "extra"}, {"check", "-C"}, {"compose", "--face"},
+        {},
+        {"paint"},
+        {"--verbose"},
+        {"stats", "--verbose"},
+        {"stats", "extra"},
+        {"check", "-C"},
+        {"compose", "--face"},
     };
     for (const auto& arguments : cases) {
         const CliResult run = run_cli(arguments);
@@ -51,10 +58,12 @@ TEST(Program, UsageErrorsExitWithTwo) {
 TEST(Program, ArgumentsAreBytes) {
     TempDir dir;
     copy_starter_catalogue(dir / "Caf\xe9 catalogue");
-    const CliResult run = run_cli({"compose", "-C", "Caf\xe9 catalogue", "-o", "sk\xefn \xff.bmp"}, {dir.path()});
+    const CliResult run =
+        run_cli({"compose", "-C", "Caf\xe9 catalogue", "-o", "sk\xefn \xff.bmp"}, {dir.path()});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(dir / "sk\xefn \xff.bmp"));
-    const CliResult refused = run_cli({"compose", "-C", "Caf\xe9 catalogue", "--face", "\xe9t\xe9", "-o", "x.bmp"}, {dir.path()});
+    const CliResult refused =
+        run_cli({"compose", "-C", "Caf\xe9 catalogue", "--face", "\xe9t\xe9", "-o", "x.bmp"}, {dir.path()});
     EXPECT_EQ(refused.exit_code, 1);
     EXPECT_NE(refused.err.find("--face \"\xe9t\xe9\""), std::string::npos) << refused.err;
 }

@@ -17,8 +17,10 @@ namespace fs = std::filesystem;
 
 std::vector<std::pair<std::string, std::string>> files_of(const fs::path& folder) { return snapshot(folder); }
 
-CliResult make_random(const TempDir& dir, const std::string& count, const std::string& seed, const std::string& out) {
-    return run_cli({"random", "-C", "catalogue", "--count", count, "--seed", seed, "--out-dir", out}, {dir.path()});
+CliResult make_random(const TempDir& dir, const std::string& count, const std::string& seed,
+                      const std::string& out) {
+    return run_cli({"random", "-C", "catalogue", "--count", count, "--seed", seed, "--out-dir", out},
+                   {dir.path()});
 }
 
 TEST(Random, TheSameSeedMakesTheSameSkinsAndAnotherSeedOthers) {
@@ -34,8 +36,9 @@ TEST(Random, TheSameSeedMakesTheSameSkinsAndAnotherSeedOthers) {
 
     std::vector<std::string> names;
     for (const auto& [name, bytes] : files_of(dir / "a")) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"recipe.csv", "skin-0001.bmp", "skin-0002.bmp", "skin-0003.bmp",
-                                               "skin-0004.bmp", "skin-0005.bmp", "skin-0006.bmp"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"recipe.csv", "skin-0001.bmp", "skin-0002.bmp", "skin-0003.bmp",
+                                        "skin-0004.bmp", "skin-0005.bmp", "skin-0006.bmp"}));
 }
 
 // recipe.csv holds the picks of "Generate random" drawing from SplitMix64 with the
@@ -58,8 +61,9 @@ TEST(Random, PicksWhatTheCoresRandomSkinPicksWithSplitMix64) {
         char name[32];
         std::snprintf(name, sizeof name, "skin-%04d.bmp", i);
         expected += name;
-        for (PartCategory c : {PartCategory::Face, PartCategory::FaceAc, PartCategory::Jacket, PartCategory::JacketAc,
-                               PartCategory::Pants, PartCategory::Pocket, PartCategory::Shoes, PartCategory::Hands})
+        for (PartCategory c :
+             {PartCategory::Face, PartCategory::FaceAc, PartCategory::Jacket, PartCategory::JacketAc,
+              PartCategory::Pants, PartCategory::Pocket, PartCategory::Shoes, PartCategory::Hands})
             expected += "," + lists.current_text(c);
         expected += "\r\n";
     }
@@ -85,7 +89,9 @@ TEST(Random, WithoutASeedItStillWritesARecipeThatMakesTheSkins) {
     copy_starter_catalogue(dir / "catalogue");
     const CliResult run = run_cli({"random", "--count", "3", "--out-dir", "../made"}, {dir / "catalogue"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
-    ASSERT_EQ(run_cli({"batch", "made/recipe.csv", "--out-dir", "again", "-C", "catalogue"}, {dir.path()}).exit_code, 0);
+    ASSERT_EQ(run_cli({"batch", "made/recipe.csv", "--out-dir", "again", "-C", "catalogue"}, {dir.path()})
+                  .exit_code,
+              0);
     auto made = files_of(dir / "made");
     made.erase(made.begin());
     EXPECT_EQ(made, files_of(dir / "again"));
@@ -106,9 +112,12 @@ TEST(Random, UsageErrors) {
     TempDir dir;
     copy_starter_catalogue(dir / "catalogue");
     const std::vector<std::vector<std::string>> cases = {
-        {"random", "--count", "0", "--out-dir", "x"},     {"random", "--count", "-3", "--out-dir", "x"},
-        {"random", "--count", "two", "--out-dir", "x"},   {"random", "--out-dir", "x"},
-        {"random", "--count", "2"},                       {"random", "--count", "2", "--seed", "-1", "--out-dir", "x"},
+        {"random", "--count", "0", "--out-dir", "x"},
+        {"random", "--count", "-3", "--out-dir", "x"},
+        {"random", "--count", "two", "--out-dir", "x"},
+        {"random", "--out-dir", "x"},
+        {"random", "--count", "2"},
+        {"random", "--count", "2", "--seed", "-1", "--out-dir", "x"},
         {"random", "--count", "2", "--seed", "18446744073709551616", "--out-dir", "x"},
         {"random", "--count", "2", "--seed", "0x10", "--out-dir", "x"},
     };

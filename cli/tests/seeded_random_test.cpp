@@ -15,8 +15,9 @@ TEST(SeededRandom, GivesSplitMix64sKnownOutputs) {
         std::uint64_t seed;
         std::vector<std::uint64_t> outputs;
     } cases[] = {
-        {0, {0xe220a8397b1dcdafull, 0x6e789e6aa1b965f4ull, 0x06c45d188009454full, 0xf88bb8a8724c81ecull,
-             0x1b39896a51a8749bull}},
+        {0,
+         {0xe220a8397b1dcdafull, 0x6e789e6aa1b965f4ull, 0x06c45d188009454full, 0xf88bb8a8724c81ecull,
+          0x1b39896a51a8749bull}},
         {1234567, {0x599ed017fb08fc85ull, 0x2c73f08458540fa5ull, 0x883ebce5a3f27c77ull}},
     };
     for (const Case& c : cases) {

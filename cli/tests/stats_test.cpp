@@ -34,8 +34,9 @@ TEST(Stats, TheStarterCatalogue) {
     const CliResult run = run_cli({"stats"}, {dir / "catalogue"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     // Counted by hand from the list files.
-    EXPECT_EQ(run.out,
-              "Face: 6\nFaceAc: 4\nJacket: 5\nJacketAc: 4\nPants: 5\nPocket: 5\nShoes: 5\nHands: 5\nTotal: 39\n");
+    EXPECT_EQ(
+        run.out,
+        "Face: 6\nFaceAc: 4\nJacket: 5\nJacketAc: 4\nPants: 5\nPocket: 5\nShoes: 5\nHands: 5\nTotal: 39\n");
     EXPECT_EQ(run.out, window_numbers(dir / "catalogue"));
     const CliResult json = run_cli({"stats", "--json", "-C", "catalogue"}, {dir.path()});
     ASSERT_EQ(json.exit_code, 0) << json.err;
@@ -67,7 +68,8 @@ TEST(Stats, ACatalogueTheEditorCannotStartWithIsAFailure) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
-              "corvatex-cli: stats: Cannot read \"Shoes/content.txt\": the list file is empty (input past end of file)\n");
+              "corvatex-cli: stats: Cannot read \"Shoes/content.txt\": the list file is empty (input past "
+              "end of file)\n");
 }
 
 }  // namespace

@@ -68,15 +68,65 @@ constexpr auto Work = CataloguePlace::WorkingCopy;
 const SearchCase kSearchCases[] = {
     {"current folder first, whatever else there is", C, C, C, C, C, true, true, Cur, {Cur}, false},
     {"folder named on the command line", E, C, C, C, C, true, true, Arg, {Cur, Arg}, false},
-    {"named folder without catalogue: the one used last", E, E, C, C, C, true, true, Last, {Cur, Arg, Last}, false},
+    {"named folder without catalogue: the one used last",
+     E,
+     E,
+     C,
+     C,
+     C,
+     true,
+     true,
+     Last,
+     {Cur, Arg, Last},
+     false},
     {"named folder missing: the one used last", E, N, C, C, C, true, true, Last, {Cur, Arg, Last}, false},
     {"nothing named: the one used last", E, N, C, C, C, false, true, Last, {Cur, Last}, false},
-    {"the one used last is gone: the working copy", E, N, N, C, C, false, true, Work, {Cur, Last, Work}, false},
+    {"the one used last is gone: the working copy",
+     E,
+     N,
+     N,
+     C,
+     C,
+     false,
+     true,
+     Work,
+     {Cur, Last, Work},
+     false},
     {"nothing remembered: the working copy", E, N, N, C, N, false, false, Work, {Cur, Work}, false},
-    {"first start: the working copy is made from the starter", E, N, N, N, C, false, false, Work, {Cur, Work}, true},
-    {"a working folder without catalogue is left alone", E, N, N, E, C, false, false, std::nullopt, {Cur, Work}, false},
+    {"first start: the working copy is made from the starter",
+     E,
+     N,
+     N,
+     N,
+     C,
+     false,
+     false,
+     Work,
+     {Cur, Work},
+     true},
+    {"a working folder without catalogue is left alone",
+     E,
+     N,
+     N,
+     E,
+     C,
+     false,
+     false,
+     std::nullopt,
+     {Cur, Work},
+     false},
     {"nothing anywhere", E, E, E, N, N, true, true, std::nullopt, {Cur, Arg, Last, Work}, false},
-    {"no starter installed and no working copy", N, N, N, N, E, true, false, std::nullopt, {Cur, Arg, Work}, false},
+    {"no starter installed and no working copy",
+     N,
+     N,
+     N,
+     N,
+     E,
+     true,
+     false,
+     std::nullopt,
+     {Cur, Arg, Work},
+     false},
 };
 
 class CatalogueSearchTest : public testing::Test {
@@ -86,17 +136,17 @@ protected:
     fs::path at(const std::string& relative) const { return fs::path(root_.path().toStdString()) / relative; }
 
     cvx::CataloguePlaces places(const SearchCase& c) const {
-        return {at("current"),
-                c.argument_given ? std::optional(at("named")) : std::nullopt,
-                c.used_last_given ? std::optional(at("last")) : std::nullopt,
-                at("data/corvatex/catalogue"),
+        return {at("current"), c.argument_given ? std::optional(at("named")) : std::nullopt,
+                c.used_last_given ? std::optional(at("last")) : std::nullopt, at("data/corvatex/catalogue"),
                 at("prefix/share/corvatex/catalogue")};
     }
 
     void lay_out(const SearchCase& c) const {
-        const std::pair<Holds, fs::path> layout[] = {
-            {c.current, at("current")}, {c.argument, at("named")}, {c.used_last, at("last")},
-            {c.working, at("data/corvatex/catalogue")}, {c.starter, at("prefix/share/corvatex/catalogue")}};
+        const std::pair<Holds, fs::path> layout[] = {{c.current, at("current")},
+                                                     {c.argument, at("named")},
+                                                     {c.used_last, at("last")},
+                                                     {c.working, at("data/corvatex/catalogue")},
+                                                     {c.starter, at("prefix/share/corvatex/catalogue")}};
         for (const auto& [holds, folder] : layout) {
             if (holds == Holds::EmptyFolder) fs::create_directories(folder);
             if (holds == Holds::Catalogue) make_catalogue(folder, folder.filename().string());
@@ -245,7 +295,8 @@ TEST(CatalogueUsedLast, RemembersTheFoldersBytes) {
         QSettings settings(file, QSettings::IniFormat);
         EXPECT_FALSE(cvx::catalogue_used_last(settings));
     }
-    for (const std::string folder : {"/home/u/skins/catalogue", "/home/u/my skins/caf\xe9", "/tmp/a,b=c;[d]"}) {
+    for (const std::string folder :
+         {"/home/u/skins/catalogue", "/home/u/my skins/caf\xe9", "/tmp/a,b=c;[d]"}) {
         {
             QSettings settings(file, QSettings::IniFormat);
             cvx::remember_catalogue(settings, folder);

@@ -30,9 +30,7 @@ protected:
         data->setUrls(urls_);
         drag->setMimeData(data);
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
-        std::printf("%s\n", action == Qt::CopyAction   ? "copy"
-                            : action == Qt::MoveAction ? "move"
-                                                       : "ignore");
+        std::printf("%s\n", action == Qt::CopyAction ? "copy" : action == Qt::MoveAction ? "move" : "ignore");
         std::fflush(stdout);
         QApplication::quit();
     }

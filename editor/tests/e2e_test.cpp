@@ -56,8 +56,9 @@ TEST(EditorEndToEnd, AJacketPickedWithTheKeyboardIsSavedAsTheCoreComposesIt) {
         }
     }
 
-    const cvx::test::RunResult run = cvx::test::run_under_xvfb(
-        {"bash", CVX_E2E_DRIVER, CVX_CORVATEX, work.string(), key, out.string()}, root / "home", root / "log");
+    const cvx::test::RunResult run =
+        cvx::test::run_under_xvfb({"bash", CVX_E2E_DRIVER, CVX_CORVATEX, work.string(), key, out.string()},
+                                  root / "home", root / "log");
     ASSERT_EQ(run.exit_code, 0) << cvx::test::read_file(root / "log");
 
     const cvx::PictureResult saved = cvx::load_picture(out.string());

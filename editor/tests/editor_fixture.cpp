@@ -6,8 +6,8 @@
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QMimeData>
-#include <QWindow>
 #include <QTest>
+#include <QWindow>
 
 #include "catalogue/catalogue.h"
 #include "skin/composition.h"
@@ -20,14 +20,10 @@ using cvx::PartCategory;
 
 std::map<PartCategory, Names> default_catalogue() {
     return {
-        {PartCategory::Face, {"normal", "Angry", "bored"}},
-        {PartCategory::Jacket, {"red", "black", "Blue"}},
-        {PartCategory::Pants, {"dark green", "jeans"}},
-        {PartCategory::Pocket, {"dark green", "red"}},
-        {PartCategory::Shoes, {"dark blue", "white"}},
-        {PartCategory::Hands, {"normal", "gloves"}},
-        {PartCategory::FaceAc, {"glasses", "beard"}},
-        {PartCategory::JacketAc, {"belt", "badge"}},
+        {PartCategory::Face, {"normal", "Angry", "bored"}}, {PartCategory::Jacket, {"red", "black", "Blue"}},
+        {PartCategory::Pants, {"dark green", "jeans"}},     {PartCategory::Pocket, {"dark green", "red"}},
+        {PartCategory::Shoes, {"dark blue", "white"}},      {PartCategory::Hands, {"normal", "gloves"}},
+        {PartCategory::FaceAc, {"glasses", "beard"}},       {PartCategory::JacketAc, {"belt", "badge"}},
     };
 }
 
@@ -64,12 +60,11 @@ void EditorTest::write_catalogue(const std::map<PartCategory, Names>& lists,
         const auto& region = cvx::part_region(category);
         for (const auto& name : names) {
             list.write(QByteArray::fromStdString(name) + "\r\n");
-            if (std::find(without_picture.begin(), without_picture.end(), name) !=
-                without_picture.end())
+            if (std::find(without_picture.begin(), without_picture.end(), name) != without_picture.end())
                 continue;
             // The name's bytes unchanged in the file name, whatever they are.
-            const std::string stem = QFile::encodeName(dir_.path()).toStdString() + "/" +
-                                     info.folder + "/" + name;
+            const std::string stem =
+                QFile::encodeName(dir_.path()).toStdString() + "/" + info.folder + "/" + name;
             QImage picture(region.part_width, region.part_height, QImage::Format_RGB32);
             picture.fill(part_colour(category, name));
             ASSERT_TRUE(cvx::save_bmp(picture, stem + ".gif").ok());
@@ -124,8 +119,8 @@ QImage EditorTest::write_picture(const QString& name, int seed, QSize size, cons
     QImage picture(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
-            picture.setPixel(x, y, qRgb((x * 7 + seed * 31) & 255, (y * 5 + seed * 17) & 255,
-                                        (x ^ y ^ seed) & 255));
+            picture.setPixel(
+                x, y, qRgb((x * 7 + seed * 31) & 255, (y * 5 + seed * 17) & 255, (x ^ y ^ seed) & 255));
     EXPECT_TRUE(picture.save(path(name), format)) << name.toStdString();
     return picture;
 }

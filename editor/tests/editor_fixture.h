@@ -53,14 +53,12 @@ protected:
     // The canvas the core composes for these list texts and draw_part calls,
     // starting from the default skin (or from `start`).
     QImage compose_with_core(const std::map<cvx::PartCategory, std::string>& texts,
-                             const std::vector<int>& draws,
-                             const QImage* start = nullptr) const;
+                             const std::vector<int>& draws, const QImage* start = nullptr) const;
     // What the preview shows inside its border.
     QImage preview_pixels() const;
     // Writes a picture of `size` with a different colour in every pixel (seeded by
     // `seed`) as file `name` of the working folder, in `format`; gives its pixels.
-    QImage write_picture(const QString& name, int seed, QSize size = {256, 256},
-                         const char* format = "BMP");
+    QImage write_picture(const QString& name, int seed, QSize size = {256, 256}, const char* format = "BMP");
     // A key with modifiers, as typed on the keyboard into the widget with the focus.
     static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 

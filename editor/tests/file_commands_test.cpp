@@ -9,10 +9,10 @@
 #include <QTest>
 
 #include "catalogue/catalogue.h"
-#include "skin/composition.h"
 #include "editor_fixture.h"
-#include "skin_file_dialog.h"
+#include "skin/composition.h"
 #include "skin/picture.h"
+#include "skin_file_dialog.h"
 
 namespace cvx_test {
 namespace {
@@ -172,7 +172,8 @@ TEST_F(FileCommandsTest, ASaveThatCannotWriteItsFileSaysSoAndChangesNothing) {
     const Case cases[] = {
         {"a folder that does not exist", path(QStringLiteral("no such folder/skin.bmp"))},
         // A name typed behind the pre-filled one.
-        {"a file taken for a folder", path(QStringLiteral("first.bmp")) + "/" + path(QStringLiteral("second.bmp"))},
+        {"a file taken for a folder",
+         path(QStringLiteral("first.bmp")) + "/" + path(QStringLiteral("second.bmp"))},
         {"the name of a folder", path(QStringLiteral("a folder"))},
     };
     for (const Case& c : cases) {

@@ -36,8 +36,8 @@ TEST_F(PartListsTest, BaseListsSortIgnoringCaseAndKeepDuplicatesInAddingOrder) {
     lists_->set_current_text(PartCategory::Face, "normal");
     for (const char* name : {"red", "Blue", "apple", "blue", "Red", "zebra", "BLUE", "<odd>"})
         lists_->add_entry(PartCategory::Face, name);
-    const std::vector<std::string> expected = {"<odd>", "apple", "Blue", "blue", "BLUE",
-                                               "red",   "Red",   "zebra"};
+    const std::vector<std::string> expected = {"<odd>", "apple", "Blue", "blue",
+                                               "BLUE",  "red",   "Red",  "zebra"};
     EXPECT_EQ(lists_->entries(PartCategory::Face), expected);
     // The core's own lists order them alike.
     cvx::MemoryPartLists memory;
@@ -77,10 +77,11 @@ TEST_F(PartListsTest, NamesAreBytesThatComeBackUnchanged) {
     };
     const Case cases[] = {
         {"plain", "plain"},
-        {"gr\xC3\xBCn", QString::fromUtf8("gr\xC3\xBCn")},   // valid UTF-8 shows as UTF-8
-        {"gr\xFCn", QString::fromLatin1("gr\xFCn")},         // else code page 1252
+        {"gr\xC3\xBCn", QString::fromUtf8("gr\xC3\xBCn")},  // valid UTF-8 shows as UTF-8
+        {"gr\xFCn", QString::fromLatin1("gr\xFCn")},        // else code page 1252
         {"\xC3\xA9t\xE9", QString::fromLatin1("\xC3\xA9t\xE9")},
-        {"\x93" "hi\x94 \x96 \x97 \x80\x85\x99\x8A\x9F",
+        {"\x93"
+         "hi\x94 \x96 \x97 \x80\x85\x99\x8A\x9F",
          QString::fromUtf8("\u201Chi\u201D \u2013 \u2014 \u20AC\u2026\u2122\u0160\u0178")},
         {"\x81\x8D\x8F\x90\x9D", QString::fromUtf8("\u0081\u008D\u008F\u0090\u009D")},  // unassigned
     };

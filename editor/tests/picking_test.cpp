@@ -36,8 +36,8 @@ struct PickCase {
 // One pick in every list, each list's own category: a wrong mapping from list to
 // draw_part index paints another region.
 const PickCase kPicks[] = {
-    {PartCategory::Face, 0},   {PartCategory::Jacket, 2}, {PartCategory::Pants, 1},
-    {PartCategory::Pocket, 1}, {PartCategory::Shoes, 1},  {PartCategory::Hands, 0},
+    {PartCategory::Face, 0},   {PartCategory::Jacket, 2},   {PartCategory::Pants, 1},
+    {PartCategory::Pocket, 1}, {PartCategory::Shoes, 1},    {PartCategory::Hands, 0},
     {PartCategory::FaceAc, 1}, {PartCategory::JacketAc, 2},
 };
 
@@ -45,7 +45,10 @@ const PickCase kPicks[] = {
 // the euro sign) shows as those characters, and its bytes, unchanged, find the
 // picture.
 TEST_F(EditorTest, AWindowsNameShowsInCodePage1252AndFindsItsPicture) {
-    const std::string name = "\x93" "Cool\x94 \x96 \x80" "5";
+    const std::string name =
+        "\x93"
+        "Cool\x94 \x96 \x80"
+        "5";
     auto catalogue = default_catalogue();
     catalogue[PartCategory::Jacket].push_back(name);
     write_catalogue(catalogue);
@@ -71,8 +74,7 @@ TEST_F(PickingTest, PickingWithTheMouseComposesThatCategory) {
         pick_with_mouse(box, pick.entry);
         EXPECT_EQ(main_->lists().current_text(pick.category),
                   main_->lists().entry(pick.category, pick.entry));
-        EXPECT_EQ(w.canvas().image(),
-                  compose_with_core(texts(), {static_cast<int>(pick.category)}, &before));
+        EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {static_cast<int>(pick.category)}, &before));
         EXPECT_NE(w.canvas().image(), before);
         EXPECT_EQ(preview_pixels(), w.canvas().image()) << "the preview shows the canvas";
     }

@@ -57,9 +57,9 @@ protected:
         r.out = root_ / scenario;
         fs::create_directories(r.out);
         environment.emplace_back("DRAG_SOURCE", CVX_DRAG_SOURCE);
-        r.status = cvx::test::run_under_xvfb(
-                       {"bash", CVX_REAL_WINDOW_DRIVER, scenario, CVX_CORVATEX, work().string(), r.out.string()},
-                       home(), r.out / "log", std::move(environment), screen)
+        r.status = cvx::test::run_under_xvfb({"bash", CVX_REAL_WINDOW_DRIVER, scenario, CVX_CORVATEX,
+                                              work().string(), r.out.string()},
+                                             home(), r.out / "log", std::move(environment), screen)
                        .exit_code;
         return r;
     }
@@ -72,7 +72,8 @@ protected:
     void SetUp() override { make_work_folder(); }
 
     ScenarioRun run(const std::string& scenario) {
-        return run_scenario(scenario, {{"WINDOW_MANAGER", GetParam() == WindowManager::Openbox ? "openbox" : ""}});
+        return run_scenario(scenario,
+                            {{"WINDOW_MANAGER", GetParam() == WindowManager::Openbox ? "openbox" : ""}});
     }
 };
 
@@ -105,12 +106,10 @@ Frame read_frame(const fs::path& file) {
 // at the bottom.
 void expect_frame_without_title(const Frame& frame, WindowManager manager) {
     constexpr unsigned long kFunctionsField = 1, kDecorationsField = 2;
-    constexpr unsigned long kBorder = 2, kTitle = 8, kMenu = 16, kMinimizeButton = 32,
-                            kMaximizeButton = 64;
+    constexpr unsigned long kBorder = 2, kTitle = 8, kMenu = 16, kMinimizeButton = 32, kMaximizeButton = 64;
     constexpr unsigned long kMinimize = 8, kMaximize = 16, kClose = 32;
     ASSERT_EQ(frame.hints.size(), 5u) << "no _MOTIF_WM_HINTS";
-    const unsigned long fields = frame.hints[0], functions = frame.hints[1],
-                        decorations = frame.hints[2];
+    const unsigned long fields = frame.hints[0], functions = frame.hints[1], decorations = frame.hints[2];
     EXPECT_TRUE(fields & kDecorationsField);
     EXPECT_TRUE(decorations & kBorder) << "a frame";
     EXPECT_FALSE(decorations & (kTitle | kMenu | kMinimizeButton | kMaximizeButton))
@@ -145,8 +144,8 @@ int differing_pixels(const QImage& a, const QImage& b, const std::vector<Rect>& 
 int sharpest_edge(const QImage& image, const Rect& r) {
     int sharpest = 0;
     auto diff = [](QRgb p, QRgb q) {
-        return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                         std::abs(qBlue(p) - qBlue(q))});
+        return std::max(
+            {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
     };
     for (int y = r.y; y < r.y + r.h - 1; ++y)
         for (int x = r.x; x < r.x + r.w - 1; ++x) {
@@ -186,7 +185,8 @@ TEST_P(RealWindows, WhatTheSplashAboutAndBlockedMainWindowShow) {
     {
         SCOPED_TRACE("while the about window is open, the main window is drawn as before");
         Rect about{};
-        std::istringstream(cvx::test::read_file(r.out / "about.geometry")) >> about.x >> about.y >> about.w >> about.h;
+        std::istringstream(cvx::test::read_file(r.out / "about.geometry")) >> about.x >> about.y >> about.w >>
+            about.h;
         EXPECT_GE(about.w, 299);
         EXPECT_EQ(differing_pixels(before, during, {about, face_list}), 0);
         EXPECT_GT(differing_pixels(before, during, {}), 0) << "the about window shows over it";
@@ -222,8 +222,8 @@ namespace {
 // Whether `a` and `b` have the same size and pixels; says where they differ first.
 ::testing::AssertionResult same_pixels(const QImage& a, const QImage& b) {
     if (a.size() != b.size())
-        return ::testing::AssertionFailure() << "sizes " << a.width() << "x" << a.height() << " and "
-                                             << b.width() << "x" << b.height();
+        return ::testing::AssertionFailure()
+               << "sizes " << a.width() << "x" << a.height() << " and " << b.width() << "x" << b.height();
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
             if ((a.pixel(x, y) & 0xffffff) != (b.pixel(x, y) & 0xffffff))
@@ -247,7 +247,9 @@ protected:
         QImage image(size, QImage::Format_RGB32);
         for (int y = 0; y < size.height(); ++y)
             for (int x = 0; x < size.width(); ++x)
-                image.setPixel(x, y, qRgb((x * 3 + seed * 40) & 255, (y * 5 + seed) & 255, ((x / 8) ^ (y / 8)) * 16 & 255));
+                image.setPixel(
+                    x, y,
+                    qRgb((x * 3 + seed * 40) & 255, (y * 5 + seed) & 255, ((x / 8) ^ (y / 8)) * 16 & 255));
         return image;
     }
     QImage shot(const ScenarioRun& r, const char* name) const {
@@ -280,7 +282,8 @@ TEST_F(RealWindowFeatures, CopyAndPasteThroughTheClipboard) {
     EXPECT_TRUE(same_pixels(shot(r, "copied.png"), cvx::SkinCanvas().image())) << "Ctrl+C copied the skin";
     const QImage pasted = preview(shot(r, "pasted.png"));
     EXPECT_TRUE(same_pixels(pasted, paste_.copy(0, 0, 256, 256))) << "Ctrl+V loaded the top-left 256 x 256";
-    EXPECT_TRUE(same_pixels(preview(shot(r, "pasted-text.png")), pasted)) << "pasting text into a list composes nothing";
+    EXPECT_TRUE(same_pixels(preview(shot(r, "pasted-text.png")), pasted))
+        << "pasting text into a list composes nothing";
 }
 
 TEST_F(RealWindowFeatures, AFileDraggedOntoThePreviewIsLoaded) {
@@ -304,7 +307,8 @@ bool made_of_blocks(const QImage& image, const Rect& area, int factor) {
             for (int by = area.y + oy; all && by + factor <= area.y + area.h; by += factor)
                 for (int bx = area.x + ox; all && bx + factor <= area.x + area.w; bx += factor)
                     for (int y = by; all && y < by + factor; ++y)
-                        for (int x = bx; all && x < bx + factor; ++x) all = image.pixel(x, y) == image.pixel(bx, by);
+                        for (int x = bx; all && x < bx + factor; ++x)
+                            all = image.pixel(x, y) == image.pixel(bx, by);
             if (all) return true;
         }
     return false;
@@ -336,8 +340,10 @@ TEST_F(RealWindowFeatures, TheZoomWindowShowsTheCanvasInBlocksAndFollowsIt) {
     const QImage zoom_random = shot(r, "zoom-random.png");
     const QImage expected = enlarged(random, 2);
     // The outlines lie on the region edges: compare the inside of two regions.
-    EXPECT_TRUE(same_pixels(zoom_random.copy(2 * 10, 2 * 20, 2 * 100, 2 * 200), expected.copy(2 * 10, 2 * 20, 2 * 100, 2 * 200)));
-    EXPECT_TRUE(same_pixels(zoom_random.copy(2 * 140, 2 * 140, 2 * 40, 2 * 100), expected.copy(2 * 140, 2 * 140, 2 * 40, 2 * 100)));
+    EXPECT_TRUE(same_pixels(zoom_random.copy(2 * 10, 2 * 20, 2 * 100, 2 * 200),
+                            expected.copy(2 * 10, 2 * 20, 2 * 100, 2 * 200)));
+    EXPECT_TRUE(same_pixels(zoom_random.copy(2 * 140, 2 * 140, 2 * 40, 2 * 100),
+                            expected.copy(2 * 140, 2 * 140, 2 * 40, 2 * 100)));
 
     const QImage three = shot(r, "zoom-3x.png");
     EXPECT_FALSE(three.copy(0, 0, 512, 512) == zoom_random.copy(0, 0, 512, 512)) << "+ zoomed in";

@@ -3,11 +3,11 @@
 // the window goes; the database window counts the lists afresh each time.
 #include <QApplication>
 #include <QFile>
-#include <filesystem>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
+#include <filesystem>
 
 #include "editor_fixture.h"
 #include "frm_about.h"
@@ -75,10 +75,18 @@ TEST_F(SecondaryWindowsTest, EachWindowOpensDisablesTheMainWindowAndEveryButtonC
             auto* ok = window->findChild<QPushButton*>(QStringLiteral("but_ok"));
             ASSERT_EQ(QApplication::focusWidget(), ok);
             switch (closing) {
-            case Closing::Click: QTest::mouseClick(ok, Qt::LeftButton); break;
-            case Closing::Enter: QTest::keyClick(ok, Qt::Key_Return); break;
-            case Closing::Space: QTest::keyClick(ok, Qt::Key_Space); break;
-            case Closing::CloseRequest: window->close(); break;
+                case Closing::Click:
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                    break;
+                case Closing::Enter:
+                    QTest::keyClick(ok, Qt::Key_Return);
+                    break;
+                case Closing::Space:
+                    QTest::keyClick(ok, Qt::Key_Space);
+                    break;
+                case Closing::CloseRequest:
+                    window->close();
+                    break;
             }
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(guard.isNull()) << "the window is discarded";
@@ -149,9 +157,9 @@ TEST_F(SecondaryWindowsTest, DatabaseWindowCountsTheListsEachTimeItOpens) {
         const char* label;
         const char* text;
     };
-    const Count first[] = {{"lbl_cface", "3"},   {"lbl_cface_ac", "1"}, {"lbl_cjacket", "2"},
-                           {"lbl_cjacket_ac", "3"}, {"lbl_cpants", "1"}, {"lbl_cpocket", "4"},
-                           {"lbl_cshoes", "2"},  {"lbl_chands", "1"},   {"lbl_ctotal", "17"}};
+    const Count first[] = {{"lbl_cface", "3"},      {"lbl_cface_ac", "1"}, {"lbl_cjacket", "2"},
+                           {"lbl_cjacket_ac", "3"}, {"lbl_cpants", "1"},   {"lbl_cpocket", "4"},
+                           {"lbl_cshoes", "2"},     {"lbl_chands", "1"},   {"lbl_ctotal", "17"}};
     QWidget* window = open_by_picture("img_dbinfo");
     ASSERT_NE(window, nullptr);
     for (const Count& c : first) EXPECT_EQ(label(window, c.label), c.text) << c.label;
@@ -195,9 +203,9 @@ TEST_F(EditorTest, DatabaseWindowCountsTheStarterCatalogue) {
     namespace fs = std::filesystem;
     fs::copy(CVX_SAMPLE_CATALOGUE, dir_.path().toStdString(), fs::copy_options::recursive);
     const std::pair<const char*, const char*> labels[] = {
-        {"Face", "lbl_cface"},   {"FaceAc", "lbl_cface_ac"}, {"Jacket", "lbl_cjacket"},
-        {"JacketAc", "lbl_cjacket_ac"}, {"Pants", "lbl_cpants"}, {"Pocket", "lbl_cpocket"},
-        {"Shoes", "lbl_cshoes"}, {"Hands", "lbl_chands"}};
+        {"Face", "lbl_cface"},          {"FaceAc", "lbl_cface_ac"}, {"Jacket", "lbl_cjacket"},
+        {"JacketAc", "lbl_cjacket_ac"}, {"Pants", "lbl_cpants"},    {"Pocket", "lbl_cpocket"},
+        {"Shoes", "lbl_cshoes"},        {"Hands", "lbl_chands"}};
     std::map<std::string, int> lines;
     int total = 0;
     for (const auto& [folder, label] : labels) {
@@ -214,7 +222,8 @@ TEST_F(EditorTest, DatabaseWindowCountsTheStarterCatalogue) {
     QWidget* window = w.open_window();
     ASSERT_NE(window, nullptr);
     for (const auto& [label, n] : lines)
-        EXPECT_EQ(window->findChild<QLabel*>(QString::fromStdString(label))->text(), QString::number(n)) << label;
+        EXPECT_EQ(window->findChild<QLabel*>(QString::fromStdString(label))->text(), QString::number(n))
+            << label;
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("lbl_ctotal"))->text(), QString::number(total));
     EXPECT_GT(total, 0);
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("but_ok")), Qt::LeftButton);

@@ -38,8 +38,8 @@ TEST_F(StartupTest, SplashFirstThenTheMainWindowWithFilledListsAndTheDefaultSkin
     const std::vector<std::string> jacket_ac = {"<nothing>", "belt", "badge"};
     EXPECT_EQ(w.lists().entries(PartCategory::JacketAc), jacket_ac);
     const std::pair<const char*, const char*> initial[] = {
-        {"com_face", "normal"},     {"com_jacket", "black"},   {"com_pants", "dark green"},
-        {"com_pocket", "dark green"}, {"com_shoes", "dark blue"}, {"com_hands", "normal"},
+        {"com_face", "normal"},       {"com_jacket", "black"},       {"com_pants", "dark green"},
+        {"com_pocket", "dark green"}, {"com_shoes", "dark blue"},    {"com_hands", "normal"},
         {"com_face_ac", "<nothing>"}, {"com_jacket_ac", "<nothing>"}};
     for (const auto& [name, text] : initial) {
         auto* box = w.findChild<QComboBox*>(QString::fromLatin1(name));
@@ -128,8 +128,10 @@ TEST_F(StartupTest, AListFileThatCannotBeReadStopsStartUpWithAMessage) {
         ASSERT_EQ(cvx::DialogSeam::messages().size(), 1u);
         const auto& message = cvx::DialogSeam::messages().front();
         EXPECT_EQ(message.caption, "Corvatex");
-        EXPECT_TRUE(message.text.contains(QString::fromLatin1(c.file_in_message))) << message.text.toStdString();
-        EXPECT_TRUE(message.text.contains(QString::fromLatin1(c.reason_in_message))) << message.text.toStdString();
+        EXPECT_TRUE(message.text.contains(QString::fromLatin1(c.file_in_message)))
+            << message.text.toStdString();
+        EXPECT_TRUE(message.text.contains(QString::fromLatin1(c.reason_in_message)))
+            << message.text.toStdString();
         EXPECT_TRUE(message.text.contains(QDir::currentPath())) << "names the working folder";
         EXPECT_EQ(main_->splash(), nullptr);
         QTest::qWait(20);

@@ -174,12 +174,18 @@ const Control kImportControls[] = {
 
 const char* kind_class(Kind kind) {
     switch (kind) {
-    case Kind::Frame: return "QGroupBox";
-    case Kind::Label: return "QLabel";
-    case Kind::Check: return "QCheckBox";
-    case Kind::Text: return "QLineEdit";
-    case Kind::Button: return "QPushButton";
-    case Kind::PictureBox: return "cvx::PictureBox";
+        case Kind::Frame:
+            return "QGroupBox";
+        case Kind::Label:
+            return "QLabel";
+        case Kind::Check:
+            return "QCheckBox";
+        case Kind::Text:
+            return "QLineEdit";
+        case Kind::Button:
+            return "QPushButton";
+        case Kind::PictureBox:
+            return "cvx::PictureBox";
     }
     return "";
 }
@@ -267,17 +273,17 @@ std::vector<std::string> tab_chain(int steps) {
 
 TEST_F(ImportDialogTest, TabSkipsDisabledNameFieldsAndTakesTickedOnesInTheirPlace) {
     open();
-    const std::vector<std::string> unticked = {
-        "pic_skin",   "chk_face",   "chk_jacket", "chk_pants",    "chk_pocket", "chk_shoes",
-        "chk_hands",  "but_cancel", "but_import", "but_loadskin", "pic_skin"};
+    const std::vector<std::string> unticked = {"pic_skin",   "chk_face",     "chk_jacket", "chk_pants",
+                                               "chk_pocket", "chk_shoes",    "chk_hands",  "but_cancel",
+                                               "but_import", "but_loadskin", "pic_skin"};
     EXPECT_EQ(tab_chain(static_cast<int>(unticked.size())), unticked);
 
     QTest::mouseClick(chk("pocket"), Qt::LeftButton);
     QTest::mouseClick(chk("jacket"), Qt::LeftButton);
     control<QWidget>("pic_skin")->setFocus();
-    const std::vector<std::string> two_ticked = {
-        "pic_skin",   "chk_face",   "chk_jacket", "chk_pants",  "chk_pocket", "chk_shoes",
-        "chk_hands",  "txt_jacket", "txt_pocket", "but_cancel", "but_import", "but_loadskin"};
+    const std::vector<std::string> two_ticked = {"pic_skin",   "chk_face",   "chk_jacket", "chk_pants",
+                                                 "chk_pocket", "chk_shoes",  "chk_hands",  "txt_jacket",
+                                                 "txt_pocket", "but_cancel", "but_import", "but_loadskin"};
     EXPECT_EQ(tab_chain(static_cast<int>(two_ticked.size())), two_ticked);
     click("but_cancel");
 }
@@ -421,9 +427,10 @@ TEST_F(ImportDialogTest, SixPartsFromALoadedSkinHaveTheirSizesAndCutPixels) {
         const char* file;
         int x, y, w, h;
     };
-    for (const Expect& e : {Expect{"Face/f.gif", 128, 0, 128, 128}, Expect{"Jacket/j.gif", 0, 0, 128, 256},
-                            Expect{"Pants/p.gif", 128, 128, 64, 128}, Expect{"Pocket/k.gif", 228, 200, 28, 28},
-                            Expect{"Shoes/s.gif", 192, 128, 32, 72}, Expect{"Hands/h.gif", 224, 128, 32, 72}}) {
+    for (const Expect& e :
+         {Expect{"Face/f.gif", 128, 0, 128, 128}, Expect{"Jacket/j.gif", 0, 0, 128, 256},
+          Expect{"Pants/p.gif", 128, 128, 64, 128}, Expect{"Pocket/k.gif", 228, 200, 28, 28},
+          Expect{"Shoes/s.gif", 192, 128, 32, 72}, Expect{"Hands/h.gif", 224, 128, 32, 72}}) {
         SCOPED_TRACE(e.file);
         const QByteArray bmp = file_bytes(e.file);
         ASSERT_GE(bmp.size(), 54);
@@ -497,9 +504,18 @@ TEST_F(ImportDialogTest, EachRefusedNameWritesNothingAndKeepsTheDialogAsTyped) {
     QTest::mouseClick(chk("hands"), Qt::LeftButton);
     const auto before = snapshot();
     const auto hands = list_entries(PartCategory::Hands);
-    const QString refused[] = {"a/b",  "a\\b", ".", "..", "red, blue", "say \"hi\"", " lead",
-                               "<nothing>", "<loaded skin>", QStringLiteral("tab\there"),
-                               QStringLiteral("two\nlines"), QString(300, QChar('z'))};
+    const QString refused[] = {"a/b",
+                               "a\\b",
+                               ".",
+                               "..",
+                               "red, blue",
+                               "say \"hi\"",
+                               " lead",
+                               "<nothing>",
+                               "<loaded skin>",
+                               QStringLiteral("tab\there"),
+                               QStringLiteral("two\nlines"),
+                               QString(300, QChar('z'))};
     for (const QString& name : refused) {
         SCOPED_TRACE(name.toStdString());
         // Typed where a person can type it; control characters arrive by pasting.

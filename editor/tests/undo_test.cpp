@@ -26,16 +26,34 @@ namespace {
 using cvx::PartCategory;
 
 // One thing the user does.
-struct PickByMouse { PartCategory list; int entry; };
-struct PickByArrow { PartCategory list; Qt::Key key; };
-struct TypeText { PartCategory list; QString text; };  // no step
+struct PickByMouse {
+    PartCategory list;
+    int entry;
+};
+struct PickByArrow {
+    PartCategory list;
+    Qt::Key key;
+};
+struct TypeText {
+    PartCategory list;
+    QString text;
+};  // no step
 struct Random {};
-struct LoadFile { int seed; };
-struct DropFile { int seed; };
-struct PasteImage { int seed; };
-struct PickMissing { PartCategory list; int entry; };  // its picture is gone: reported
-using Action = std::variant<PickByMouse, PickByArrow, TypeText, Random, LoadFile, DropFile,
-                            PasteImage, PickMissing>;
+struct LoadFile {
+    int seed;
+};
+struct DropFile {
+    int seed;
+};
+struct PasteImage {
+    int seed;
+};
+struct PickMissing {
+    PartCategory list;
+    int entry;
+};  // its picture is gone: reported
+using Action =
+    std::variant<PickByMouse, PickByArrow, TypeText, Random, LoadFile, DropFile, PasteImage, PickMissing>;
 
 struct Sequence {
     const char* name;
@@ -78,7 +96,8 @@ protected:
                     EXPECT_EQ(drop_urls(main_.get(), {300, 100}, {QUrl::fromLocalFile(path(name))}),
                               Qt::CopyAction);
                 } else if constexpr (std::is_same_v<A, PasteImage>) {
-                    QApplication::clipboard()->setImage(write_picture("paste.png", a.seed, {300, 280}, "PNG"));
+                    QApplication::clipboard()->setImage(
+                        write_picture("paste.png", a.seed, {300, 280}, "PNG"));
                     main_->findChild<QWidget*>("pic_full")->setFocus();
                     press(Qt::Key_V, Qt::ControlModifier);
                 } else if constexpr (std::is_same_v<A, PickMissing>) {

@@ -40,7 +40,8 @@ const Control kMainControls[] = {
     {"lbl_face", Kind::Label, "fra_skincontrol", "Face (+acessories):", 240, 360, 1695, 255, Align::Left},
     {"com_face", Kind::Combo, "fra_skincontrol", "normal", 240, 600, 1695, 315},
     {"com_face_ac", Kind::Combo, "fra_skincontrol", "<nothing>", 240, 960, 1695, 315},
-    {"lbl_jacket", Kind::Label, "fra_skincontrol", "Jacket (+acessories):", 240, 1440, 1695, 255, Align::Left},
+    {"lbl_jacket", Kind::Label, "fra_skincontrol", "Jacket (+acessories):", 240, 1440, 1695, 255,
+     Align::Left},
     {"com_jacket", Kind::Combo, "fra_skincontrol", "black", 240, 1680, 1695, 315},
     {"com_jacket_ac", Kind::Combo, "fra_skincontrol", "<nothing>", 240, 2040, 1695, 315},
     {"lbl_pants", Kind::Label, "fra_skincontrol", "Pants:", 240, 2520, 1695, 255, Align::Left},
@@ -62,7 +63,8 @@ const Control kMainControls[] = {
     {"but_import", Kind::Button, "fra_filecontrol", "Import skin parts", 1200, 840, 1695, 375},
     {"img_dbinfo", Kind::Picture, "fra_filecontrol", nullptr, 3240, 840, 480, 480},
     {"lbl_about", Kind::Label, "fra_filecontrol", "About", 240, 1320, 735, 255, Align::Centre},
-    {"lbl_dbinfo", Kind::Label, "fra_filecontrol", "Database information", 3000, 1320, 975, 375, Align::Centre, true},
+    {"lbl_dbinfo", Kind::Label, "fra_filecontrol", "Database information", 3000, 1320, 975, 375,
+     Align::Centre, true},
     {"pic_buffer", Kind::PictureBox, nullptr, nullptr, 2400, 4080, 375, 375},
 };
 
@@ -84,7 +86,8 @@ const Control kDbinfoControls[] = {
     {"lbl_cshoes", Kind::Label, nullptr, nullptr, 1320, 1920, 375, 255, Align::Right},
     {"lbl_hands", Kind::Label, nullptr, "Hands:", 120, 2160, 615, 255, Align::Left},
     {"lbl_chands", Kind::Label, nullptr, nullptr, 1320, 2160, 375, 255, Align::Right},
-    {"lbl_spacer", Kind::Label, nullptr, "-------------------------------------", 120, 2400, 1695, 255, Align::Left},
+    {"lbl_spacer", Kind::Label, nullptr, "-------------------------------------", 120, 2400, 1695, 255,
+     Align::Left},
     {"lbl_total", Kind::Label, nullptr, "Total skin parts:", 120, 2640, 1215, 255, Align::Left},
     {"lbl_ctotal", Kind::Label, nullptr, nullptr, 1320, 2640, 375, 255, Align::Right},
     {"but_ok", Kind::Button, nullptr, "OK", 240, 3000, 1335, 375},
@@ -96,12 +99,18 @@ const Control kAboutControls[] = {
 
 const char* kind_class(Kind kind) {
     switch (kind) {
-    case Kind::Frame: return "QGroupBox";
-    case Kind::Label: return "QLabel";
-    case Kind::Combo: return "QComboBox";
-    case Kind::Button: return "QPushButton";
-    case Kind::PictureBox: return "cvx::PictureBox";
-    case Kind::Picture: return "cvx::ClickablePicture";
+        case Kind::Frame:
+            return "QGroupBox";
+        case Kind::Label:
+            return "QLabel";
+        case Kind::Combo:
+            return "QComboBox";
+        case Kind::Button:
+            return "QPushButton";
+        case Kind::PictureBox:
+            return "cvx::PictureBox";
+        case Kind::Picture:
+            return "cvx::ClickablePicture";
     }
     return "";
 }
@@ -161,12 +170,11 @@ void expect_frame_without_title(const QWidget& window) {
     ASSERT_TRUE(frame.has_value()) << "no frame asked for";
     EXPECT_TRUE(frame->fields & FrameHints::kDecorationsField);
     EXPECT_TRUE(frame->decorations & FrameHints::kBorder);
-    EXPECT_FALSE(frame->decorations & (FrameHints::kTitle | FrameHints::kMenu |
-                                       FrameHints::kMinimizeButton | FrameHints::kMaximizeButton |
-                                       FrameHints::kResizeHandles));
+    EXPECT_FALSE(frame->decorations & (FrameHints::kTitle | FrameHints::kMenu | FrameHints::kMinimizeButton |
+                                       FrameHints::kMaximizeButton | FrameHints::kResizeHandles));
     EXPECT_TRUE(frame->fields & FrameHints::kFunctionsField);
-    EXPECT_FALSE(frame->functions & (FrameHints::kClose | FrameHints::kMinimize |
-                                     FrameHints::kMaximize | FrameHints::kResize));
+    EXPECT_FALSE(frame->functions &
+                 (FrameHints::kClose | FrameHints::kMinimize | FrameHints::kMaximize | FrameHints::kResize));
 }
 
 class WindowLayoutTest : public EditorTest {
@@ -217,9 +225,8 @@ TEST_F(WindowLayoutTest, MainWindowTabOrderStartsAtTheFaceList) {
     frm_main& w = start();
     EXPECT_EQ(QApplication::focusWidget(), combo("com_face"));
     const std::vector<std::string> expected = {
-        "com_face",   "com_jacket", "com_pants",  "com_pocket",  "com_shoes",
-        "com_hands",  "pic_full",   "but_random", "but_save",    "but_load",
-        "but_import", "com_face_ac", "com_jacket_ac", "com_face"};
+        "com_face",   "com_jacket", "com_pants", "com_pocket", "com_shoes",   "com_hands",     "pic_full",
+        "but_random", "but_save",   "but_load",  "but_import", "com_face_ac", "com_jacket_ac", "com_face"};
     EXPECT_EQ(tab_chain(&w, static_cast<int>(expected.size())), expected);
 }
 
@@ -267,7 +274,8 @@ TEST_F(WindowLayoutTest, AboutWindowMatchesItsDesign) {
     EXPECT_EQ(QApplication::focusWidget(), window->findChild<QWidget*>(QStringLiteral("but_ok")));
     // The about picture fills the window from its top-left corner.
     const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage picture = QImage(QStringLiteral(":/corvatex/about.gif")).convertToFormat(QImage::Format_RGB32);
+    const QImage picture =
+        QImage(QStringLiteral(":/corvatex/about.gif")).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(picture.size(), QSize(300, 220));
     EXPECT_EQ(shot.pixel(200, 60), picture.pixel(200, 60));
     EXPECT_EQ(shot.pixel(298, 0), picture.pixel(298, 0));
@@ -289,7 +297,8 @@ TEST_F(WindowLayoutTest, SplashWindowMatchesItsDesign) {
     // The picture from the top-left corner; its bottom row stays window background.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
     const QImage shot = splash->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage picture = QImage(QStringLiteral(":/corvatex/splash.gif")).convertToFormat(QImage::Format_RGB32);
+    const QImage picture =
+        QImage(QStringLiteral(":/corvatex/splash.gif")).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(picture.size(), QSize(458, 341));
     EXPECT_EQ(shot.pixel(300, 100), picture.pixel(300, 100));
     EXPECT_EQ(shot.pixel(453, 340), picture.pixel(453, 340));

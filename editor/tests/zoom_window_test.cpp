@@ -47,8 +47,8 @@ protected:
     static void expect_blocks(const frm_zoom& zoom, const QImage& canvas, int factor) {
         const QImage shown = zoom.view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(shown.size(), QSize(256 * factor, 256 * factor));
-        EXPECT_TRUE(shown == canvas.scaled(256 * factor, 256 * factor, Qt::IgnoreAspectRatio,
-                                           Qt::FastTransformation))
+        EXPECT_TRUE(shown ==
+                    canvas.scaled(256 * factor, 256 * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation))
             << "factor " << factor;
     }
 };
@@ -118,8 +118,8 @@ TEST_F(ZoomTest, PlusMinusAndCtrlWheelZoomFromOneToEight) {
         int factor;
     };
     const Step steps[] = {
-        {Qt::Key_Minus, Qt::NoModifier, 1},  {Qt::Key_Minus, Qt::NoModifier, 1},
-        {Qt::Key_Plus, Qt::ShiftModifier, 2}, {Qt::Key_Equal, Qt::NoModifier, 3},
+        {Qt::Key_Minus, Qt::NoModifier, 1},    {Qt::Key_Minus, Qt::NoModifier, 1},
+        {Qt::Key_Plus, Qt::ShiftModifier, 2},  {Qt::Key_Equal, Qt::NoModifier, 3},
         {Qt::Key_Plus, Qt::KeypadModifier, 4}, {Qt::Key_Minus, Qt::KeypadModifier, 3},
     };
     for (const Step& s : steps) {
@@ -132,8 +132,8 @@ TEST_F(ZoomTest, PlusMinusAndCtrlWheelZoomFromOneToEight) {
     QWidget* viewport = zoom->scroll_area()->viewport();
     const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
         const QPointF at(20, 20);
-        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &event);
     };
     for (int i = 0; i < 10; ++i) wheel(120, Qt::ControlModifier);
@@ -165,9 +165,10 @@ TEST_F(ZoomTest, GShowsAndHidesThePartRegionOutlines) {
         bool on_edge;
     };
     const Probe probes[] = {
-        {128 * 2, 100, true},  {255 * 2 + 1, 60, true},  {60, 0, true},        {20, 255 * 2 + 1, true},
-        {160 * 2, 128 * 2, true}, {228 * 2, 215 * 2, true}, {200 * 2, 199 * 2 + 1, true},
-        {60 * 2, 150 * 2, false}, {160 * 2, 190 * 2, false}, {200 * 2, 64 * 2, false},
+        {128 * 2, 100, true},         {255 * 2 + 1, 60, true},  {60, 0, true},
+        {20, 255 * 2 + 1, true},      {160 * 2, 128 * 2, true}, {228 * 2, 215 * 2, true},
+        {200 * 2, 199 * 2 + 1, true}, {60 * 2, 150 * 2, false}, {160 * 2, 190 * 2, false},
+        {200 * 2, 64 * 2, false},
     };
     for (const Probe& p : probes)
         EXPECT_EQ(plain.pixel(p.x, p.y) != outlined.pixel(p.x, p.y), p.on_edge) << p.x << ", " << p.y;
@@ -195,7 +196,8 @@ TEST(SkinPixelInfo, NamesThePixelItsColourAndItsRegions) {
         {192, 150, "x 192, y 150 \u2014 #0AB003 \u2014 no part"},
         {255, 255, "x 255, y 255 \u2014 #0AB003 \u2014 no part"},
     };
-    for (const Case& c : cases) EXPECT_EQ(cvx::pixel_description(canvas, c.x, c.y), QString::fromUtf8(c.text));
+    for (const Case& c : cases)
+        EXPECT_EQ(cvx::pixel_description(canvas, c.x, c.y), QString::fromUtf8(c.text));
 }
 
 TEST_F(ZoomTest, TheStatusLineDescribesThePixelUnderThePointer) {

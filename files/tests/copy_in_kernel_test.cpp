@@ -43,12 +43,9 @@ TEST(CopyInKernel, CopiesTheRangeToTheCurrentPositionOrNothingWhenTheSourceIsSho
         const char* written;  // between "<" and ">" written around the copy
     };
     const Case cases[] = {
-        {"whole source", 0, 10, 10, "<0123456789>"},
-        {"inside", 3, 4, 4, "<3456>"},
-        {"up to the end", 7, 3, 3, "<789>"},
-        {"nothing at the end", 10, 0, 0, "<>"},
-        {"one byte past the end", 7, 4, 0, "<>"},
-        {"starting past the end", 12, 1, 0, "<>"},
+        {"whole source", 0, 10, 10, "<0123456789>"}, {"inside", 3, 4, 4, "<3456>"},
+        {"up to the end", 7, 3, 3, "<789>"},         {"nothing at the end", 10, 0, 0, "<>"},
+        {"one byte past the end", 7, 4, 0, "<>"},    {"starting past the end", 12, 1, 0, "<>"},
         {"empty past the end", 12, 0, 0, "<>"},
     };
     for (const Case& c : cases) {

@@ -79,14 +79,16 @@ TEST(SaveFile, CommitReplacesWholeAndDroppingLeavesTheTargetUntouched) {
             EXPECT_TRUE(fs::exists(file.temporary_path()));
             EXPECT_EQ(fs::path(file.temporary_path()).parent_path(), dir.path()) << "beside the target";
             ASSERT_EQ(file.write("new\r\n"), 0);
-            EXPECT_EQ(test::file_tree(dir.path()).count("content.txt"), c.before ? 1u : 0u) << "the target waits for commit";
+            EXPECT_EQ(test::file_tree(dir.path()).count("content.txt"), c.before ? 1u : 0u)
+                << "the target waits for commit";
             if (c.commit) {
                 ASSERT_EQ(file.commit(), 0);
                 EXPECT_EQ(file.temporary_path(), "");
             }
         }
         if (c.commit) {
-            EXPECT_EQ(test::file_tree(dir.path()), (std::map<std::string, std::string>{{"content.txt", "new\r\n"}}));
+            EXPECT_EQ(test::file_tree(dir.path()),
+                      (std::map<std::string, std::string>{{"content.txt", "new\r\n"}}));
         } else {
             EXPECT_EQ(test::file_tree(dir.path()), before);
         }
@@ -139,7 +141,7 @@ TEST(SaveFile, WritesThroughSymbolicLinks) {
     struct Case {
         const char* name;
         std::function<void(const TempDir&)> make;  // makes "skins/skin.bmp" a link
-        const char* written;                        // the file that gets the content
+        const char* written;                       // the file that gets the content
     };
     const Case cases[] = {
         {"relative link to a file beside it",
@@ -219,35 +221,48 @@ TEST(SaveFile, RefusesWhatMayNotBeReplaced) {
         std::vector<int> errors;  // any of these
     };
     const Case cases[] = {
-        {"a folder", [](const TempDir& d) { fs::create_directory(d / "t"); return true; }, "t", {EISDIR}},
+        {"a folder",
+         [](const TempDir& d) {
+             fs::create_directory(d / "t");
+             return true;
+         },
+         "t",
+         {EISDIR}},
         {"a link to a folder",
          [](const TempDir& d) {
              fs::create_directory(d / "f");
              fs::create_symlink("f", d / "t");
              return true;
          },
-         "t", {EISDIR}},
-        {"a named pipe", [](const TempDir& d) { return ::mkfifo((d / "t").c_str(), 0666) == 0; }, "t", {EINVAL}},
+         "t",
+         {EISDIR}},
+        {"a named pipe",
+         [](const TempDir& d) { return ::mkfifo((d / "t").c_str(), 0666) == 0; },
+         "t",
+         {EINVAL}},
         {"a file without write permission (also for root)",
          [](const TempDir& d) {
              write_file(d / "t", "kept");
              fs::permissions(d / "t", fs::perms(0444));
              return true;
          },
-         "t", {EACCES}},
+         "t",
+         {EACCES}},
         {"an immutable file",
          [](const TempDir& d) {
              write_file(d / "t", "kept");
              return test::set_immutable(d / "t", true);
          },
-         "t", {EPERM}},
+         "t",
+         {EPERM}},
         {"a missing folder", [](const TempDir&) { return true; }, "missing/t", {ENOENT}},
         {"a path through a file",
          [](const TempDir& d) {
              write_file(d / "f", "kept");
              return true;
          },
-         "f/t", {ENOTDIR}},
+         "f/t",
+         {ENOTDIR}},
         {"a folder that may not be written",
          [](const TempDir& d) {
              write_file(d / "locked/t", "kept");
@@ -255,7 +270,8 @@ TEST(SaveFile, RefusesWhatMayNotBeReplaced) {
              fs::permissions(d / "locked", fs::perms(0555));
              return true;
          },
-         "locked/t", {EACCES, EPERM}},
+         "locked/t",
+         {EACCES, EPERM}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,9 +360,11 @@ TEST(CommitTogether, BothOrNeither) {
 
         auto commit_pair = [&] {
             SaveFile raw("bank"), sdt("bank");
-            if (raw.open((dir / "bank/sfx.RAW").string()) || sdt.open((dir / "bank/sfx.SDT").string())) return -1;
+            if (raw.open((dir / "bank/sfx.RAW").string()) || sdt.open((dir / "bank/sfx.SDT").string()))
+                return -1;
             if (raw.write("new samples") || sdt.write("new index")) return -1;
-            if (c.second_fails && c.immutable_instead_of_mount && !test::set_immutable(dir / "bank/sfx.SDT", true))
+            if (c.second_fails && c.immutable_instead_of_mount &&
+                !test::set_immutable(dir / "bank/sfx.SDT", true))
                 return -2;
             return commit_together(raw, sdt);
         };
@@ -372,8 +390,9 @@ TEST(CommitTogether, BothOrNeither) {
             EXPECT_EQ(test::file_tree(dir / "bank"), before);
         } else {
             EXPECT_EQ(result, 0);
-            EXPECT_EQ(test::file_tree(dir / "bank"), (std::map<std::string, std::string>{{"sfx.RAW", "new samples"},
-                                                                              {"sfx.SDT", "new index"}}));
+            EXPECT_EQ(
+                test::file_tree(dir / "bank"),
+                (std::map<std::string, std::string>{{"sfx.RAW", "new samples"}, {"sfx.SDT", "new index"}}));
         }
     }
 }
@@ -384,10 +403,17 @@ TEST(TemporaryNames, RecogniseOnlyTheirOwnPattern) {
         bool bank;
     };
     const Case cases[] = {
-        {".cvx-bank-0a1b2c3d", true},   {".cvx-bank-zzzzzzzz", true},  {".cvx-bank-0a1b2c3", false},
-        {".cvx-bank-0a1b2c3de", false}, {".cvx-bank-0A1B2C3D", false}, {".cvx-save-0a1b2c3d", false},
-        {".cvx-bank-0a1b2c3d.x", false}, {"cvx-bank-0a1b2c3d", false}, {".cvx-bank0a1b2c3d0", false},
-        {"sfx.SDT", false},             {"", false},
+        {".cvx-bank-0a1b2c3d", true},
+        {".cvx-bank-zzzzzzzz", true},
+        {".cvx-bank-0a1b2c3", false},
+        {".cvx-bank-0a1b2c3de", false},
+        {".cvx-bank-0A1B2C3D", false},
+        {".cvx-save-0a1b2c3d", false},
+        {".cvx-bank-0a1b2c3d.x", false},
+        {"cvx-bank-0a1b2c3d", false},
+        {".cvx-bank0a1b2c3d0", false},
+        {"sfx.SDT", false},
+        {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(is_temporary_name(c.name, "bank"), c.bank) << c.name;
 
@@ -446,8 +472,9 @@ TEST(TemporaryNames, SweepRemovesOnlyStaleOnesOfItsKind) {
     const auto names_before = test::list_names(dir / "store");
 
     // Two targets in the same folder: it is swept once.
-    EXPECT_EQ(remove_stale_temporaries({(dir / "bank/sfx.SDT").string(), (dir / "store/sfx.RAW").string()}, "bank"),
-              static_cast<int>(stale.size()));
+    EXPECT_EQ(
+        remove_stale_temporaries({(dir / "bank/sfx.SDT").string(), (dir / "store/sfx.RAW").string()}, "bank"),
+        static_cast<int>(stale.size()));
 
     auto expected = names_before;
     for (const std::string& name : stale) expected.erase(name);

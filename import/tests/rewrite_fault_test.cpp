@@ -38,7 +38,8 @@ std::string numbered_list(int count) {
 std::function<void(const fs::path&)> catalogue_with_face_list(int entries) {
     return [entries](const fs::path& root) {
         test::write_catalogue(root, {"normal", "red"});
-        std::ofstream(root / "Face/content.txt", std::ios::binary | std::ios::trunc) << numbered_list(entries);
+        std::ofstream(root / "Face/content.txt", std::ios::binary | std::ios::trunc)
+            << numbered_list(entries);
         fs::current_path(root);
     };
 }
@@ -62,8 +63,8 @@ std::vector<test::RewriteCase> rewrite_cases() {
         // file-name limit.
         {"part picture at the file-name limit", catalogue_with_face_list(300),
          [] {
-             return import_selected_parts(position_coded(256, 256), face_row(std::string(251, 'n'))).outcome ==
-                    ImportResult::Outcome::Done;
+             return import_selected_parts(position_coded(256, 256), face_row(std::string(251, 'n')))
+                        .outcome == ImportResult::Outcome::Done;
          }},
     };
 }
@@ -85,7 +86,8 @@ TEST(ImportRewriteFaults, KilledAtManyPoints) {
     // takes the list's place.
     const test::RewriteCase large{"large list rewrite", catalogue_with_face_list(150000),  // about 3 MB
                                   [] { return append_part_name("face\\content.txt", "new part").ok(); }};
-    EXPECT_GE(test::expect_kills_leave_whole_files(large, {0.0, 0.3, 0.6, 0.9, 1.0}, {0, 5000, 20000, 50000}), 2);
+    EXPECT_GE(test::expect_kills_leave_whole_files(large, {0.0, 0.3, 0.6, 0.9, 1.0}, {0, 5000, 20000, 50000}),
+              2);
 }
 
 // What a failed rewrite reports: the file and a reason.
@@ -143,7 +145,8 @@ TEST(ListRewriteFault, ImportAtManyFileSizeLimitsIsAllOrNothing) {
             EXPECT_EQ(r.imported, 1);
             EXPECT_EQ(cat.read("Face/content.txt"), new_list);
             EXPECT_EQ(static_cast<long>(cat.read("Face/cut.gif").size()), picture_size);
-            EXPECT_EQ(test::list_names(cat.root() / "Face"), (std::set<std::string>{"content.txt", "cut.gif"}));
+            EXPECT_EQ(test::list_names(cat.root() / "Face"),
+                      (std::set<std::string>{"content.txt", "cut.gif"}));
         } else {
             EXPECT_EQ(r.outcome, ImportResult::Outcome::WriteFailed);
             EXPECT_EQ(r.imported, 0);

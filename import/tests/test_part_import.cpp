@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QImage>
 #include <cstdint>
 #include <filesystem>
-#include <unistd.h>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/memory_part_lists.h"
@@ -113,12 +113,10 @@ TEST(CutPart, EachRowHasItsPartSizeAndTheCutPixels) {
         PartCategory c;
         int x, y, w, h;
     };
-    for (const Expect& e : {Expect{PartCategory::Face, 128, 0, 128, 128},
-                            Expect{PartCategory::Jacket, 0, 0, 128, 256},
-                            Expect{PartCategory::Pants, 128, 128, 64, 128},
-                            Expect{PartCategory::Pocket, 228, 200, 28, 28},
-                            Expect{PartCategory::Shoes, 192, 128, 32, 72},
-                            Expect{PartCategory::Hands, 224, 128, 32, 72}}) {
+    for (const Expect& e :
+         {Expect{PartCategory::Face, 128, 0, 128, 128}, Expect{PartCategory::Jacket, 0, 0, 128, 256},
+          Expect{PartCategory::Pants, 128, 128, 64, 128}, Expect{PartCategory::Pocket, 228, 200, 28, 28},
+          Expect{PartCategory::Shoes, 192, 128, 32, 72}, Expect{PartCategory::Hands, 224, 128, 32, 72}}) {
         const QImage part = cut_part(source, e.c);
         ASSERT_EQ(part.size(), QSize(e.w, e.h)) << static_cast<int>(e.c);
         int wrong = 0;
@@ -166,10 +164,12 @@ TEST(CutPart, ALargerSourceGivesThePartSizeToo) {
 TEST(ImportParts, WritesUncompressed24BitBmpsOfThePartSizesWithTheCutPixels) {
     TempCatalogue cat;
     const QImage source = position_coded(256, 256);
-    const ImportResult r = import_selected_parts(
-        source, rows_with({{PartCategory::Face, "f1"}, {PartCategory::Jacket, "j1"},
-                           {PartCategory::Pants, "p1"}, {PartCategory::Pocket, "k1"},
-                           {PartCategory::Shoes, "s1"}, {PartCategory::Hands, "h1"}}));
+    const ImportResult r = import_selected_parts(source, rows_with({{PartCategory::Face, "f1"},
+                                                                    {PartCategory::Jacket, "j1"},
+                                                                    {PartCategory::Pants, "p1"},
+                                                                    {PartCategory::Pocket, "k1"},
+                                                                    {PartCategory::Shoes, "s1"},
+                                                                    {PartCategory::Hands, "h1"}}));
     EXPECT_EQ(r.outcome, ImportResult::Outcome::Done);
     EXPECT_EQ(r.imported, 6);
     EXPECT_EQ(r.message, "Skin parts have been successfully imported!");
@@ -179,19 +179,17 @@ TEST(ImportParts, WritesUncompressed24BitBmpsOfThePartSizesWithTheCutPixels) {
         int x, y, w, h;  // the cut rectangle
     };
     // The folders are spelled "face\" ... by the import and found as "Face" ...
-    for (const Expect& e : {Expect{"Face/f1.gif", 128, 0, 128, 128},
-                            Expect{"Jacket/j1.gif", 0, 0, 128, 256},
-                            Expect{"Pants/p1.gif", 128, 128, 64, 128},
-                            Expect{"Pocket/k1.gif", 228, 200, 28, 28},
-                            Expect{"Shoes/s1.gif", 192, 128, 32, 72},
-                            Expect{"Hands/h1.gif", 224, 128, 32, 72}}) {
+    for (const Expect& e :
+         {Expect{"Face/f1.gif", 128, 0, 128, 128}, Expect{"Jacket/j1.gif", 0, 0, 128, 256},
+          Expect{"Pants/p1.gif", 128, 128, 64, 128}, Expect{"Pocket/k1.gif", 228, 200, 28, 28},
+          Expect{"Shoes/s1.gif", 192, 128, 32, 72}, Expect{"Hands/h1.gif", 224, 128, 32, 72}}) {
         ASSERT_TRUE(cat.exists(e.file)) << e.file;
         const std::string b = cat.read(e.file);
         ASSERT_GE(b.size(), 54u);
         EXPECT_EQ(b.substr(0, 2), "BM") << e.file;
         EXPECT_EQ(le32(b, 18), static_cast<std::uint32_t>(e.w)) << e.file;
         EXPECT_EQ(le32(b, 22), static_cast<std::uint32_t>(e.h)) << e.file;  // bottom-up
-        EXPECT_EQ(static_cast<int>(b[28]), 24) << e.file;                  // bits per pixel
+        EXPECT_EQ(static_cast<int>(b[28]), 24) << e.file;                   // bits per pixel
         EXPECT_EQ(le32(b, 30), 0u) << e.file;                               // BI_RGB
         EXPECT_EQ(b.size(), 54u + static_cast<std::size_t>((e.w * 3 + 3) / 4 * 4) * e.h) << e.file;
 
@@ -258,8 +256,8 @@ TEST(ImportParts, NamesUpToTheFileNameLimitAreImported) {
         const std::string name(static_cast<std::size_t>(length), 'n');
         ASSERT_EQ(check_part_name(name, (cat.root() / "Jacket").string()), "");
         const ImportResult r =
-            import_selected_parts(position_coded(256, 256), rows_with({{PartCategory::Face, "short"},
-                                                                       {PartCategory::Jacket, name}}));
+            import_selected_parts(position_coded(256, 256),
+                                  rows_with({{PartCategory::Face, "short"}, {PartCategory::Jacket, name}}));
         EXPECT_EQ(r.outcome, ImportResult::Outcome::Done) << r.message;
         EXPECT_EQ(r.imported, 2);
         EXPECT_EQ(cat.read("Jacket/" + name + ".gif").substr(0, 2), "BM");
@@ -274,7 +272,9 @@ TEST(ImportParts, ADuplicateNameReplacesThePictureAndIsListedTwice) {
     first.fill(qRgb(10, 20, 30));
     ASSERT_EQ(import_selected_parts(first, rows_with({{PartCategory::Face, "red"}})).imported, 1);
     EXPECT_EQ(cat.read("Face/content.txt"), "normal\r\nred\r\nred\r\n");
-    ASSERT_EQ(import_selected_parts(position_coded(256, 256), rows_with({{PartCategory::Face, "red"}})).imported, 1);
+    ASSERT_EQ(
+        import_selected_parts(position_coded(256, 256), rows_with({{PartCategory::Face, "red"}})).imported,
+        1);
     EXPECT_EQ(cat.read("Face/content.txt"), "normal\r\nred\r\nred\r\nred\r\n");
     const PictureResult back = load_picture((cat.root() / "Face/red.gif").string());
     ASSERT_TRUE(back.ok());
@@ -284,7 +284,9 @@ TEST(ImportParts, ADuplicateNameReplacesThePictureAndIsListedTwice) {
 TEST(ImportParts, AnExistingPictureInAnotherCaseIsTheOneReplaced) {
     TempCatalogue cat;
     cat.write("Face/Red.gif", "old");
-    ASSERT_EQ(import_selected_parts(position_coded(256, 256), rows_with({{PartCategory::Face, "red"}})).imported, 1);
+    ASSERT_EQ(
+        import_selected_parts(position_coded(256, 256), rows_with({{PartCategory::Face, "red"}})).imported,
+        1);
     EXPECT_EQ(cat.read("Face/Red.gif").substr(0, 2), "BM");
     EXPECT_FALSE(cat.exists("Face/red.gif"));
 }
@@ -297,9 +299,9 @@ class RefusedName : public ::testing::TestWithParam<std::string> {};
 TEST_P(RefusedName, InTheLastRowWritesNothingAtAll) {
     TempCatalogue cat;
     const auto before = cat.snapshot();
-    const ImportResult r = import_selected_parts(
-        position_coded(256, 256),
-        rows_with({{PartCategory::Face, "fine"}, {PartCategory::Hands, GetParam()}}));
+    const ImportResult r =
+        import_selected_parts(position_coded(256, 256),
+                              rows_with({{PartCategory::Face, "fine"}, {PartCategory::Hands, GetParam()}}));
     EXPECT_EQ(r.outcome, ImportResult::Outcome::Refused);
     EXPECT_EQ(r.imported, 0);
     EXPECT_EQ(r.message.rfind("Row \"Hands\": the name \"", 0), 0u) << r.message;
@@ -311,9 +313,8 @@ TEST_P(RefusedName, InTheLastRowWritesNothingAtAll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RefusedName,
-                         ::testing::Values("a/b", "..\\x", ".", "..", "x,y", "say \"hi\"", " x",
-                                           "a\tb", "line\r\nbreak", "<nothing>",
-                                           std::string(300, 'z')),
+                         ::testing::Values("a/b", "..\\x", ".", "..", "x,y", "say \"hi\"", " x", "a\tb",
+                                           "line\r\nbreak", "<nothing>", std::string(300, 'z')),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return case_name(static_cast<int>(info.index), info.param);
                          });
@@ -329,8 +330,7 @@ TEST(ImportRefusal, AMissingFolderOrListFileWritesNothing) {
         fs::remove_all(cat.root() / c.remove);
         const auto before = cat.snapshot();
         const ImportResult r = import_selected_parts(
-            position_coded(256, 256),
-            rows_with({{PartCategory::Face, "fine"}, {PartCategory::Pants, "p"}}));
+            position_coded(256, 256), rows_with({{PartCategory::Face, "fine"}, {PartCategory::Pants, "p"}}));
         EXPECT_EQ(r.outcome, ImportResult::Outcome::Refused) << c.remove;
         EXPECT_EQ(r.message.rfind(c.message_start, 0), 0u) << r.message;
         EXPECT_EQ(cat.snapshot(), before) << c.remove;
@@ -341,9 +341,9 @@ TEST(ImportRefusal, AFolderWhereThePictureWouldGoWritesNothing) {
     TempCatalogue cat;
     fs::create_directory(cat.root() / "Jacket/blocked.gif");
     const auto before = cat.snapshot();
-    const ImportResult r = import_selected_parts(
-        position_coded(256, 256),
-        rows_with({{PartCategory::Face, "fine"}, {PartCategory::Jacket, "blocked"}}));
+    const ImportResult r =
+        import_selected_parts(position_coded(256, 256),
+                              rows_with({{PartCategory::Face, "fine"}, {PartCategory::Jacket, "blocked"}}));
     EXPECT_EQ(r.outcome, ImportResult::Outcome::Refused);
     EXPECT_EQ(cat.snapshot(), before);
 }
@@ -358,9 +358,9 @@ TEST(ImportWriteFailure, StopsAtTheFailingRowAndKeepsTheRowsBefore) {
     {
         // The face picture (49206 bytes) fits, the jacket picture (98358) does not.
         FileSizeLimit limit(60000);
-        r = import_selected_parts(position_coded(256, 256),
-                                  rows_with({{PartCategory::Face, "f"}, {PartCategory::Jacket, "j"},
-                                             {PartCategory::Pants, "p"}}));
+        r = import_selected_parts(
+            position_coded(256, 256),
+            rows_with({{PartCategory::Face, "f"}, {PartCategory::Jacket, "j"}, {PartCategory::Pants, "p"}}));
     }
     EXPECT_EQ(r.outcome, ImportResult::Outcome::WriteFailed);
     EXPECT_EQ(r.imported, 1);
@@ -402,15 +402,17 @@ TEST(AppendPartName, RewritesTheListOneEntryPerCrLfLineWithTheNameLast) {
     };
     const Case cases[] = {
         {"normal\r\nred\r\n", "normal\r\nred\r\nnew\r\n"},
-        {"normal\r\nred", "normal\r\nred\r\nnew\r\n"},                 // no final line end
-        {"a, b,c\nd\r\n", "a\r\nb\r\nc\r\nd\r\nnew\r\n"},               // one entry per line
-        {"\"red, blue\"\r\nx\r\n", "\"red, blue\"\r\nx\r\nnew\r\n"},    // stays one entry
-        {"\"  padded\"\r\n", "\"  padded\"\r\n" "new\r\n"},
-        {"a,,b\r\n", "a\r\n\"\"\r\nb\r\nnew\r\n"},                      // the empty entry stays
-        {"", "new\r\n"},                                               // no entry yet
+        {"normal\r\nred", "normal\r\nred\r\nnew\r\n"},                // no final line end
+        {"a, b,c\nd\r\n", "a\r\nb\r\nc\r\nd\r\nnew\r\n"},             // one entry per line
+        {"\"red, blue\"\r\nx\r\n", "\"red, blue\"\r\nx\r\nnew\r\n"},  // stays one entry
+        {"\"  padded\"\r\n",
+         "\"  padded\"\r\n"
+         "new\r\n"},
+        {"a,,b\r\n", "a\r\n\"\"\r\nb\r\nnew\r\n"},  // the empty entry stays
+        {"", "new\r\n"},                            // no entry yet
         {"\r\n\r\n", "new\r\n"},
         {"same\r\nsame\r\n", "same\r\nsame\r\nnew\r\n"},
-        {"caf\xE9  \r\n", "caf\xE9  \r\nnew\r\n"},                     // bytes kept as they are
+        {"caf\xE9  \r\n", "caf\xE9  \r\nnew\r\n"},  // bytes kept as they are
     };
     for (const Case& c : cases) {
         TempCatalogue cat;
@@ -459,7 +461,8 @@ TEST(AppendPartName, AFailedRewriteKeepsTheListFileAsItWas) {
     EXPECT_NE(s.reason().find("File too large"), std::string::npos) << s.reason();
     EXPECT_EQ(cat.read("Shoes/content.txt"), list);
     std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(cat.root() / "Shoes")) files.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(cat.root() / "Shoes"))
+        files.push_back(e.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"content.txt"});
 }
 
@@ -489,8 +492,8 @@ TEST(RefreshLists, EqualsAFreshFillAndKeepsEveryCurrentText) {
     std::array<std::string, kCategoryCount> texts;
     for (PartCategory c : kAllCategories) texts[static_cast<int>(c)] = lists.current_text(c);
 
-    ASSERT_EQ(import_selected_parts(position_coded(256, 256),
-                                    rows_with({{PartCategory::Face, "Apple"}, {PartCategory::Pants, "zebra"}}))
+    ASSERT_EQ(import_selected_parts(position_coded(256, 256), rows_with({{PartCategory::Face, "Apple"},
+                                                                         {PartCategory::Pants, "zebra"}}))
                   .imported,
               2);
     ASSERT_TRUE(refresh_lists(lists).ok());
@@ -502,7 +505,8 @@ TEST(RefreshLists, EqualsAFreshFillAndKeepsEveryCurrentText) {
         EXPECT_EQ(lists.current_text(c), texts[static_cast<int>(c)]) << static_cast<int>(c);
     }
     EXPECT_EQ(lists.entries(PartCategory::Face), (std::vector<std::string>{"Apple", "normal", "red"}));
-    EXPECT_EQ(lists.entries(PartCategory::FaceAc), (std::vector<std::string>{"<nothing>", "glasses", "beard"}));
+    EXPECT_EQ(lists.entries(PartCategory::FaceAc),
+              (std::vector<std::string>{"<nothing>", "glasses", "beard"}));
     EXPECT_FALSE(lists.accessory_lists_enabled());
 }
 
@@ -517,7 +521,8 @@ TEST(RefreshLists, AnUnreadableListFileLeavesTheListsAsTheyWere) {
     EXPECT_FALSE(s.ok());
     EXPECT_NE(s.file().find("JacketAc"), std::string::npos) << s.file();
     EXPECT_EQ(lists.entries(PartCategory::Face), (std::vector<std::string>{"normal", "red"}));
-    EXPECT_EQ(lists.entries(PartCategory::JacketAc), (std::vector<std::string>{"<nothing>", "normal", "red"}));
+    EXPECT_EQ(lists.entries(PartCategory::JacketAc),
+              (std::vector<std::string>{"<nothing>", "normal", "red"}));
     EXPECT_EQ(lists.current_text(PartCategory::Hands), "red");
 }
 

@@ -4,7 +4,8 @@
 #include <windows.h>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  MessageBoxA(nullptr, "Plexaro map tool, version 2.2\r\n(norvik.exe, a stand-in for the installer's payload)",
-              "Plexaro 2.2", MB_OK | MB_ICONINFORMATION);
-  return 0;
+    MessageBoxA(nullptr,
+                "Plexaro map tool, version 2.2\r\n(norvik.exe, a stand-in for the installer's payload)",
+                "Plexaro 2.2", MB_OK | MB_ICONINFORMATION);
+    return 0;
 }

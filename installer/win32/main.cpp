@@ -8,7 +8,7 @@
 
 // The command line is ignored: the program takes no arguments.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  HMODULE module = GetModuleHandleA(nullptr);
-  plexsetup::Win32Platform platform(module);
-  ExitProcess(static_cast<UINT>(plexsetup::run_setup(platform)));
+    HMODULE module = GetModuleHandleA(nullptr);
+    plexsetup::Win32Platform platform(module);
+    ExitProcess(static_cast<UINT>(plexsetup::run_setup(platform)));
 }

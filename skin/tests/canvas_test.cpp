@@ -48,7 +48,9 @@ TEST(PaintPicture, RasterOperationsAreBitExact) {
 // pixels a step the paint loops take, gets its operation, and no pixel beside it.
 TEST(PaintPicture, EveryWidthPaintsEachPixelOnce) {
     auto colour = [](int x, int y, unsigned salt) {
-        return 0xff000000u | ((static_cast<unsigned>(x) * 2654435761u + static_cast<unsigned>(y) * 40503u + salt) & 0xffffffu);
+        return 0xff000000u |
+               ((static_cast<unsigned>(x) * 2654435761u + static_cast<unsigned>(y) * 40503u + salt) &
+                0xffffffu);
     };
     for (RasterOp op : {SRCCOPY, MERGEPAINT, SRCAND}) {
         for (int width = 1; width <= 11; ++width) {
@@ -68,8 +70,8 @@ TEST(PaintPicture, EveryWidthPaintsEachPixelOnce) {
                         expected = op == SRCCOPY ? p : op == MERGEPAINT ? (~p | c) : (p & c);
                     }
                     ASSERT_EQ(canvas.pixel(x, y), expected | 0xff000000u)
-                        << "op " << std::hex << static_cast<std::uint32_t>(op) << std::dec << " width " << width
-                        << " at " << x << "," << y;
+                        << "op " << std::hex << static_cast<std::uint32_t>(op) << std::dec << " width "
+                        << width << " at " << x << "," << y;
                 }
         }
     }
@@ -128,7 +130,8 @@ TEST(PaintPicture, ClipsAtTheCanvasEdges) {
                 const int px = x - pos.x(), py = y - pos.y();
                 const bool covered = px >= 0 && py >= 0 && px < 40 && py < 30;
                 const QRgb expected = covered ? picture.pixel(px, py) : 0xffabcdefu;
-                ASSERT_EQ(canvas.pixel(x, y), expected) << pos.x() << "," << pos.y() << " at " << x << "," << y;
+                ASSERT_EQ(canvas.pixel(x, y), expected)
+                    << pos.x() << "," << pos.y() << " at " << x << "," << y;
             }
     }
 }
@@ -152,7 +155,8 @@ TEST(PaintPicture, AccessoryOverlayAndIdempotence) {
     const QImage once = canvas.image();
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x) {
-            const QRgb expected = (accessory.pixel(x, y) & (~alpha.pixel(x, y) | bare.pixel(128 + x, y))) | 0xff000000u;
+            const QRgb expected =
+                (accessory.pixel(x, y) & (~alpha.pixel(x, y) | bare.pixel(128 + x, y))) | 0xff000000u;
             ASSERT_EQ(once.pixel(128 + x, y), expected);
         }
     EXPECT_EQ(once.pixel(128 + 20, 50), 0xff336699u);
@@ -242,9 +246,10 @@ TEST(DefaultSkin, IsA256ColourGif87aInTheRegionLayout) {
     const QByteArray bytes = file.readAll();
     EXPECT_EQ(bytes.left(6), QByteArray("GIF87a"));
     const unsigned char packed = static_cast<unsigned char>(bytes[10]);
-    EXPECT_TRUE(packed & 0x80);     // global colour table
-    EXPECT_EQ(packed & 7, 7);       // of 256 colours
-    EXPECT_FALSE(bytes.contains(QByteArray("\x21\xf9", 2)) && bytes.indexOf(QByteArray("\x21\xf9", 2)) < bytes.indexOf(','))
+    EXPECT_TRUE(packed & 0x80);  // global colour table
+    EXPECT_EQ(packed & 7, 7);    // of 256 colours
+    EXPECT_FALSE(bytes.contains(QByteArray("\x21\xf9", 2)) &&
+                 bytes.indexOf(QByteArray("\x21\xf9", 2)) < bytes.indexOf(','))
         << "no graphic control extension, so no transparent colour";
 
     auto brightness = [](QRgb c) { return qRed(c) + qGreen(c) + qBlue(c); };

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/path_resolution.h"
 #include "catalogue/memory_part_lists.h"
+#include "catalogue/path_resolution.h"
 #include "catalogue/tests/temp_folder.h"
 #include "picture_fixtures.h"
 #include "skin/composition.h"
@@ -60,18 +60,15 @@ void put_list(const std::string& folder, const Names& names) {
     write_file(std::filesystem::path(folder) / "content.txt", text);
 }
 
-QSize part_size(PartCategory c) {
-    return {part_region(c).part_width, part_region(c).part_height};
-}
+QSize part_size(PartCategory c) { return {part_region(c).part_width, part_region(c).part_height}; }
 
 // Colours of the fixture catalogue's parts.
 std::map<std::string, QRgb> colours = {
-    {"Face/red", 0xee1111},   {"Face/blue", 0x1111ee},   {"Jacket/black", 0x202020},
-    {"Jacket/tan", 0xc8a070}, {"Pants/green", 0x11aa11}, {"Pants/grey", 0x777777},
-    {"Pocket/green", 0x22cc22}, {"Shoes/navy", 0x000080}, {"Shoes/red", 0xaa0000},
-    {"Hands/skin", 0xe0b090},   {"Hands/glove", 0x303030},
-    {"FaceAc/glasses", 0x00ff00}, {"FaceAc/hat", 0x0000ff},
-    {"JacketAc/belt", 0x804000}, {"JacketAc/badge", 0xffd700},
+    {"Face/red", 0xee1111},     {"Face/blue", 0x1111ee},     {"Jacket/black", 0x202020},
+    {"Jacket/tan", 0xc8a070},   {"Pants/green", 0x11aa11},   {"Pants/grey", 0x777777},
+    {"Pocket/green", 0x22cc22}, {"Shoes/navy", 0x000080},    {"Shoes/red", 0xaa0000},
+    {"Hands/skin", 0xe0b090},   {"Hands/glove", 0x303030},   {"FaceAc/glasses", 0x00ff00},
+    {"FaceAc/hat", 0x0000ff},   {"JacketAc/belt", 0x804000}, {"JacketAc/badge", 0xffd700},
 };
 
 // Where each accessory's opaque 10 x 10 square lies, from its anchor.
@@ -117,8 +114,7 @@ protected:
     // Every pixel of rectangle r has colour c.
     void expect_rect(PixelRect r, QRgb c) {
         for (int y = r.y; y < r.y + r.height; ++y)
-            for (int x = r.x; x < r.x + r.width; ++x)
-                ASSERT_EQ(canvas_.pixel(x, y), c) << x << "," << y;
+            for (int x = r.x; x < r.x + r.width; ++x) ASSERT_EQ(canvas_.pixel(x, y), c) << x << "," << y;
     }
 
     TempFolder dir_;
@@ -132,9 +128,12 @@ TEST_F(CompositionTest, BasePartsLandAtTheirPaintPositions) {
         const char* name;
         PixelRect covered;
     } cases[] = {
-        {PartCategory::Face, "red", {128, 0, 128, 128}},   {PartCategory::Jacket, "tan", {0, 0, 128, 256}},
-        {PartCategory::Pants, "grey", {128, 128, 64, 128}}, {PartCategory::Pocket, "green", {228, 201, 28, 28}},
-        {PartCategory::Shoes, "red", {193, 128, 32, 72}},   {PartCategory::Hands, "glove", {224, 128, 32, 72}},
+        {PartCategory::Face, "red", {128, 0, 128, 128}},
+        {PartCategory::Jacket, "tan", {0, 0, 128, 256}},
+        {PartCategory::Pants, "grey", {128, 128, 64, 128}},
+        {PartCategory::Pocket, "green", {228, 201, 28, 28}},
+        {PartCategory::Shoes, "red", {193, 128, 32, 72}},
+        {PartCategory::Hands, "glove", {224, 128, 32, 72}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,8 +200,12 @@ TEST_F(CompositionTest, LoadedSkinStateAndReEnablingAfterTheSixthBaseCategory) {
     const test::Paletted skin = test::pattern(256, 256, {0x010101, 0x020202, 0x030303});
     ASSERT_TRUE(save_bmp(skin.rgb(), "loaded.bmp").ok());
     const std::array<std::pair<PartCategory, const char*>, 6> picks = {{
-        {PartCategory::Hands, "skin"}, {PartCategory::Pocket, "green"}, {PartCategory::Face, "red"},
-        {PartCategory::Shoes, "navy"}, {PartCategory::Jacket, "black"}, {PartCategory::Pants, "grey"},
+        {PartCategory::Hands, "skin"},
+        {PartCategory::Pocket, "green"},
+        {PartCategory::Face, "red"},
+        {PartCategory::Shoes, "navy"},
+        {PartCategory::Jacket, "black"},
+        {PartCategory::Pants, "grey"},
     }};
     for (int rotation = 0; rotation < 6; ++rotation) {
         SCOPED_TRACE(rotation);
@@ -343,7 +346,8 @@ TEST_F(CompositionTest, RandomSkinDrawsInListOrderAndPaintsInCategoryOrder) {
     ASSERT_TRUE(load_skin(lists_, canvas_, "loaded.bmp").ok());
 
     // Record six probe pixels after every paint.
-    const std::array<QPoint, 6> probes = {{{140, 12}, {22, 22}, {130, 130}, {230, 203}, {195, 130}, {224, 130}}};
+    const std::array<QPoint, 6> probes = {
+        {{140, 12}, {22, 22}, {130, 130}, {230, 203}, {195, 130}, {224, 130}}};
     std::vector<std::array<QRgb, 6>> trace;
     canvas_.set_on_change([&] {
         std::array<QRgb, 6> row{};
@@ -355,19 +359,32 @@ TEST_F(CompositionTest, RandomSkinDrawsInListOrderAndPaintsInCategoryOrder) {
     EXPECT_EQ(random.draws(), 8u);
     const Names expected_texts = {"red", "black", "grey", "green", "navy", "skin", "glasses", "belt"};
     for (int i = 0; i < kCategoryCount; ++i)
-        EXPECT_EQ(lists_.current_text(static_cast<PartCategory>(i)), expected_texts[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(lists_.current_text(static_cast<PartCategory>(i)),
+                  expected_texts[static_cast<std::size_t>(i)]);
     EXPECT_TRUE(lists_.accessory_lists_enabled());
 
     // Expected paints: (probe, colour) in order.
     const QRgb face = colour_of("Face/red"), glasses = colour_of("FaceAc/glasses");
     const QRgb jacket = colour_of("Jacket/black"), belt = colour_of("JacketAc/belt");
     const std::vector<std::pair<int, QRgb>> paints = {
-        {0, face},   {0, face},   {0, kWhite}, {0, glasses},  // face, then face + accessory
-        {1, jacket}, {1, jacket}, {1, kWhite}, {1, belt},     // jacket, then jacket + accessory
-        {2, colour_of("Pants/grey")}, {3, colour_of("Pocket/green")},
-        {4, colour_of("Shoes/navy")}, {5, colour_of("Hands/skin")},
-        {0, face},   {0, kWhite}, {0, glasses},  // face accessory once more
-        {1, jacket}, {1, kWhite}, {1, belt},     // jacket accessory once more
+        {0, face},
+        {0, face},
+        {0, kWhite},
+        {0, glasses},  // face, then face + accessory
+        {1, jacket},
+        {1, jacket},
+        {1, kWhite},
+        {1, belt},  // jacket, then jacket + accessory
+        {2, colour_of("Pants/grey")},
+        {3, colour_of("Pocket/green")},
+        {4, colour_of("Shoes/navy")},
+        {5, colour_of("Hands/skin")},
+        {0, face},
+        {0, kWhite},
+        {0, glasses},  // face accessory once more
+        {1, jacket},
+        {1, kWhite},
+        {1, belt},  // jacket accessory once more
     };
     ASSERT_EQ(trace.size(), paints.size());
     std::array<QRgb, 6> state{};
@@ -443,7 +460,8 @@ TEST(SampleCatalogue, ListsPicturesAndTheDefaultSkin) {
             EXPECT_GE(entries.size(), 4u);
         } else {
             EXPECT_GE(entries.size(), 5u);
-            EXPECT_NE(std::find(entries.begin(), entries.end(), category_info(c).initial_text), entries.end());
+            EXPECT_NE(std::find(entries.begin(), entries.end(), category_info(c).initial_text),
+                      entries.end());
         }
         const std::string content = test::read_file(std::string(category_info(c).folder) + "/content.txt");
         EXPECT_NE(content.find("\r\n"), std::string::npos);
@@ -463,14 +481,14 @@ TEST(SampleCatalogue, ListsPicturesAndTheDefaultSkin) {
     EXPECT_GE(bmp_named_gif, 3);
 
     SkinCanvas canvas(solid(256, 256, 0x5a5a5a));
-    for (int index = 0; index < kCategoryCount; ++index)
-        ASSERT_TRUE(draw_part(lists, canvas, index).ok());
+    for (int index = 0; index < kCategoryCount; ++index) ASSERT_TRUE(draw_part(lists, canvas, index).ok());
     const QImage& skin = default_skin();
     for (int i = 0; i < kBaseCategoryCount; ++i) {
         const PartRegion& r = part_region(static_cast<PartCategory>(i));
         for (int y = r.paint_y; y < r.paint_y + r.part_height; ++y)
             for (int x = r.paint_x; x < r.paint_x + r.part_width; ++x)
-                ASSERT_EQ(canvas.pixel(x, y), skin.pixel(x, y)) << category_info(r.category).folder << " " << x << "," << y;
+                ASSERT_EQ(canvas.pixel(x, y), skin.pixel(x, y))
+                    << category_info(r.category).folder << " " << x << "," << y;
     }
 }
 

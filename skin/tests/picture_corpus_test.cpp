@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <QBuffer>
 #include <QImageWriter>
-#include <sys/resource.h>
 
 #include <functional>
 #include <string>
@@ -106,7 +106,8 @@ std::vector<Valid> valid_pictures() {
     QImage blocks(64, 32, QImage::Format_RGB32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 64; ++x)
-            blocks.setPixel(x, y, kColours[static_cast<std::size_t>((x / 16 + y / 16 * 4) % 6)] | 0xff000000u);
+            blocks.setPixel(x, y,
+                            kColours[static_cast<std::size_t>((x / 16 + y / 16 * 4) % 6)] | 0xff000000u);
     return {
         {"bmp24 by Qt", qt_encoded(p.rgb(), "bmp"), p.rgb(), 0},
         {"bmp24 top-down", bmp24(p.rgb(), true, false), p.rgb(), 0},
@@ -242,12 +243,19 @@ std::vector<Bad> bad_pictures() {
 
     // Run-length codes that do not fit the picture.
     const std::string eol("\0\0", 2), eob("\0\1", 2);
-    bad.push_back({"rle8 run past the row", rle8_with_body(8, 2, std::string("\x20\x01", 2) + eol + "\x08\x01" + eol + eob)});
-    bad.push_back({"rle8 absolute run past the row",
-                   rle8_with_body(8, 2, std::string("\0\x0c", 2) + std::string(12, '\1') + eol + "\x08\x01" + eol + eob)});
-    bad.push_back({"rle8 delta below the picture", rle8_with_body(8, 2, std::string("\0\2\0\x09", 4) + "\x08\x01" + eob)});
-    bad.push_back({"rle8 delta past the row", rle8_with_body(8, 2, std::string("\0\2\x10\0", 4) + "\x08\x01" + eol + eob)});
-    bad.push_back({"rle8 too many rows", rle8_with_body(8, 2, std::string("\x08\x01", 2) + eol + "\x08\x01" + eol + "\x08\x01" + eol + eob)});
+    bad.push_back({"rle8 run past the row",
+                   rle8_with_body(8, 2, std::string("\x20\x01", 2) + eol + "\x08\x01" + eol + eob)});
+    bad.push_back(
+        {"rle8 absolute run past the row",
+         rle8_with_body(8, 2,
+                        std::string("\0\x0c", 2) + std::string(12, '\1') + eol + "\x08\x01" + eol + eob)});
+    bad.push_back({"rle8 delta below the picture",
+                   rle8_with_body(8, 2, std::string("\0\2\0\x09", 4) + "\x08\x01" + eob)});
+    bad.push_back({"rle8 delta past the row",
+                   rle8_with_body(8, 2, std::string("\0\2\x10\0", 4) + "\x08\x01" + eol + eob)});
+    bad.push_back(
+        {"rle8 too many rows",
+         rle8_with_body(8, 2, std::string("\x08\x01", 2) + eol + "\x08\x01" + eol + "\x08\x01" + eol + eob)});
 
     // Sizes in the millions, with next to no data.
     bad.push_back({"bmp 3000000 x 2000000", test::bmp_headers(3000000, 2000000, 24, 0, 0, 0) + "tiny"});
@@ -282,7 +290,11 @@ std::vector<Bad> bad_pictures() {
         put16(gif, 5);
         put16(gif, 5);
         gif += std::string("\0\0\0", 3);
-        gif += std::string("\x21\xfe\x03" "abc" "\0", 7);  // a comment, then the trailer
+        gif += std::string(
+            "\x21\xfe\x03"
+            "abc"
+            "\0",
+            7);  // a comment, then the trailer
         gif += ';';
         bad.push_back({"gif without an image", gif});
         bad.push_back({"gif header only", gif.substr(0, 13)});

@@ -12,8 +12,8 @@ namespace cvx::test {
 
 struct Paletted {
     int width = 0, height = 0;
-    std::vector<QRgb> palette;      // up to 256 colours
-    std::vector<std::uint8_t> px;   // row-major, top row first
+    std::vector<QRgb> palette;     // up to 256 colours
+    std::vector<std::uint8_t> px;  // row-major, top row first
 
     std::uint8_t at(int x, int y) const { return px[static_cast<std::size_t>(y * width + x)]; }
     QImage rgb() const {

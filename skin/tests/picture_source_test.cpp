@@ -28,10 +28,10 @@ void make_catalogue() {
         int width, height;
         QRgb colour;
     } parts[] = {
-        {"face/normal.gif", 128, 128, 0xe0b090},   {"face/pale.gif", 128, 128, 0xf0d0c0},
-        {"Jacket/black.gif", 128, 256, 0x202020},  {"PANTS/dark green.gif", 64, 128, 0x106010},
-        {"Pocket/dark green.gif", 28, 28, 0x108010}, {"Shoes/dark blue.gif", 32, 72, 0x000060},
-        {"Hands/normal.gif", 32, 72, 0xd0a080},    {"FaceAc/glasses.gif", 128, 128, 0xffffff},
+        {"face/normal.gif", 128, 128, 0xe0b090},          {"face/pale.gif", 128, 128, 0xf0d0c0},
+        {"Jacket/black.gif", 128, 256, 0x202020},         {"PANTS/dark green.gif", 64, 128, 0x106010},
+        {"Pocket/dark green.gif", 28, 28, 0x108010},      {"Shoes/dark blue.gif", 32, 72, 0x000060},
+        {"Hands/normal.gif", 32, 72, 0xd0a080},           {"FaceAc/glasses.gif", 128, 128, 0xffffff},
         {"FaceAc/glasses alpha.gif", 128, 128, 0xffffff}, {"JacketAc/belt.gif", 128, 256, 0xffffff},
         {"JacketAc/belt alpha.gif", 128, 256, 0xffffff},
     };
@@ -91,8 +91,7 @@ TEST(CachedPictureSource, KeepsWhatItReadFailuresIncluded) {
     // The catalogue is taken as unchanging: a later change on disk is not seen.
     ASSERT_TRUE(save_bmp(solid(5, 5, 0x123456), "face/normal.gif").ok());
     EXPECT_EQ(cache.catalogue_picture("Face\\normal.gif").picture.image, first.picture.image);
-    EXPECT_EQ(file_picture_source().catalogue_picture("Face\\normal.gif").picture.image.size(),
-              QSize(5, 5));
+    EXPECT_EQ(file_picture_source().catalogue_picture("Face\\normal.gif").picture.image.size(), QSize(5, 5));
 
     const SourcedPicture missing = cache.catalogue_picture("Face\\gone.gif");
     EXPECT_FALSE(missing.ok());

@@ -129,7 +129,8 @@ TEST(LoadPicture, DataEndingEarlyFails) {
             if (keep >= data.size()) continue;
             SCOPED_TRACE(name + " cut to " + std::to_string(keep) + " of " + std::to_string(data.size()));
             const std::string cut = data.substr(0, keep);
-            const PictureResult r = decode_picture(QByteArray(cut.data(), static_cast<qsizetype>(cut.size())));
+            const PictureResult r =
+                decode_picture(QByteArray(cut.data(), static_cast<qsizetype>(cut.size())));
             EXPECT_FALSE(r.ok());
             EXPECT_TRUE(r.image.isNull());
             EXPECT_FALSE(r.reason.empty());
@@ -238,7 +239,7 @@ std::string gif89a_with_transparent(const Paletted& p, unsigned transparent) {
     const std::size_t image = 13 + 3 * 256;  // behind the global colour table
     EXPECT_EQ(gif[image], ',');
     std::string control = "\x21\xf9\x04\x01";  // transparent colour given
-    test::put16(control, 0);                     // no delay
+    test::put16(control, 0);                   // no delay
     control += static_cast<char>(transparent);
     control += '\0';
     gif.insert(image, control);
@@ -279,7 +280,8 @@ TEST(LoadPicture, DamagedDataLoadsOrFailsWithAReason) {
             const int flips = 1 + static_cast<int>(rng() % 4);
             for (int i = 0; i < flips; ++i) data[rng() % data.size()] = static_cast<char>(rng());
             if (round % 3 == 0) data.resize(rng() % data.size());
-            const PictureResult r = decode_picture(QByteArray(data.data(), static_cast<qsizetype>(data.size())));
+            const PictureResult r =
+                decode_picture(QByteArray(data.data(), static_cast<qsizetype>(data.size())));
             if (r.ok()) {
                 ++loads;
                 ASSERT_EQ(r.image.format(), QImage::Format_RGB32);

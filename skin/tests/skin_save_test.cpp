@@ -45,8 +45,7 @@ TEST(SaveSkin, LandsWhereTheNameLeads) {
     const long longest = ::pathconf(fs::temp_directory_path().c_str(), _PC_NAME_MAX);
     const std::string long_name = std::string(static_cast<std::size_t>(longest - 4), 's') + ".bmp";
     const Case cases[] = {
-        {"a name at the file-name limit, new",
-         [&](const fs::path&) { return long_name; }, long_name.c_str()},
+        {"a name at the file-name limit, new", [&](const fs::path&) { return long_name; }, long_name.c_str()},
         {"a name at the file-name limit, replaced",
          [&](const fs::path& d) {
              write_file(d / long_name, "older skin");
@@ -95,7 +94,8 @@ TEST(SaveSkin, RefusedTargetsAreNamedAndKeptAsTheyWere) {
              fs::permissions(d / "skin.bmp", fs::perms(0444));
          },
          "skin.bmp", "permission denied"},
-        {"a folder", [](const fs::path& d) { fs::create_directory(d / "skin.bmp"); }, "skin.bmp", "is a folder"},
+        {"a folder", [](const fs::path& d) { fs::create_directory(d / "skin.bmp"); }, "skin.bmp",
+         "is a folder"},
         {"a missing folder", [](const fs::path&) {}, "Nowhere/skin.bmp", "folder not found"},
     };
     for (const Case& c : cases) {

@@ -117,8 +117,7 @@ void expect_answer(const Program& program, const Case& c, const Outcome& outcome
             EXPECT_EQ(outcome.exit_code, 2);
             EXPECT_EQ(outcome.out, "");
             EXPECT_EQ(outcome.err.rfind(program.name + ": ", 0), 0u) << outcome.err;
-            EXPECT_NE(outcome.err.find("\"" + c.arguments.front() + "\""), std::string::npos)
-                << outcome.err;
+            EXPECT_NE(outcome.err.find("\"" + c.arguments.front() + "\""), std::string::npos) << outcome.err;
             EXPECT_NE(outcome.err.find(program.name + " --help"), std::string::npos) << outcome.err;
             break;
     }
@@ -147,14 +146,15 @@ TEST_P(ConsoleToolArguments, AnswerBeforeOpeningAnyFile) {
     EXPECT_TRUE(list_names(folder.path()).empty()) << "a file was created";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ConsoleToolArguments, testing::Combine(testing::ValuesIn(kPrograms), testing::ValuesIn(kCases)),
-    [](const testing::TestParamInfo<ConsoleToolArguments::ParamType>& info) {
-        std::string name = std::get<0>(info.param).name + "_" + std::get<1>(info.param).what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Table, ConsoleToolArguments,
+                         testing::Combine(testing::ValuesIn(kPrograms), testing::ValuesIn(kCases)),
+                         [](const testing::TestParamInfo<ConsoleToolArguments::ParamType>& info) {
+                             std::string name =
+                                 std::get<0>(info.param).name + "_" + std::get<1>(info.param).what;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace cvx::test

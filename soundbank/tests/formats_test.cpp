@@ -96,8 +96,12 @@ TEST(ParseListingLine, SkipsOrReadsEachLine) {
         {"\t\t a.wav\t1\t2", ListingEntry{"a.wav", 1, 2}},  // leading TABs are trimmed away
         {"C:\\Sounds\\boom.wav\t$ff\tX0", ListingEntry{"C:\\Sounds\\boom.wav", 255, 0}},
         {"/abs/path.wav\t+3\t-3", ListingEntry{"/abs/path.wav", 3, -3}},
-        {"a.wav\x01\t\x1f" "7\x7f\t8", std::nullopt},  // DEL (127) is not a blank
-        {"a.wav\x01\t\x1f" "7\x1a\t8\x0b", ListingEntry{"a.wav", 7, 8}},
+        {"a.wav\x01\t\x1f"
+         "7\x7f\t8",
+         std::nullopt},  // DEL (127) is not a blank
+        {"a.wav\x01\t\x1f"
+         "7\x1a\t8\x0b",
+         ListingEntry{"a.wav", 7, 8}},
         {"\xe9t\xe9.wav\t1\t2", ListingEntry{"\xe9t\xe9.wav", 1, 2}},
         {"", std::nullopt},
         {" \t \t ", std::nullopt},
@@ -107,9 +111,9 @@ TEST(ParseListingLine, SkipsOrReadsEachLine) {
         {"a.wav", std::nullopt},
         {"a.wav 1 2", std::nullopt},
         {"a.wav\t1", std::nullopt},
-        {"a.wav\t1\t", std::nullopt},       // the second value is empty
-        {"a.wav\t\t1", std::nullopt},       // nothing between the first two TABs
-        {"a.wav\t1\t2 3", std::nullopt},    // a space between two digits
+        {"a.wav\t1\t", std::nullopt},     // the second value is empty
+        {"a.wav\t\t1", std::nullopt},     // nothing between the first two TABs
+        {"a.wav\t1\t2 3", std::nullopt},  // a space between two digits
         {"a.wav\t2147483648\t0", std::nullopt},
         {"a.wav\t0\t-0x1", std::nullopt},
         {"a.wav\tone\t2", std::nullopt},
@@ -154,7 +158,10 @@ TEST(ListingText, EntryLineAndHeaderAreExact) {
 }
 
 TEST(TrimBlanks, RemovesCodesZeroToThirtyTwoAtBothEnds) {
-    EXPECT_EQ(trim_blanks(std::string_view("\0 \t\x1f" "a b\x20\r\n", 10)), "a b");
+    EXPECT_EQ(trim_blanks(std::string_view("\0 \t\x1f"
+                                           "a b\x20\r\n",
+                                           10)),
+              "a b");
     EXPECT_EQ(trim_blanks("   "), "");
     EXPECT_EQ(trim_blanks("\x80x\xff"), "\x80x\xff");
 }
@@ -172,15 +179,13 @@ TEST(SdtRecordLayout, FieldsAreLittleEndianInOrder) {
 
 TEST(WavHeaderLayout, CanonicalHeaderBytes) {
     const WavHeaderBytes bytes = write_wav_header(make_wav_header(100, 22050));
-    const WavHeaderBytes expected = {
-        'R', 'I', 'F', 'F', 136, 0, 0, 0,                // riff_size = 100 + 36
-        'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-        1, 0,                                            // PCM
-        1, 0,                                            // mono
-        0x22, 0x56, 0, 0,                                // 22050 Hz
-        0x44, 0xAC, 0, 0,                                // byte_rate 44100
-        2, 0, 16, 0,                                     // block_align, bits
-        'd', 'a', 't', 'a', 100, 0, 0, 0};
+    const WavHeaderBytes expected = {'R',  'I',  'F', 'F', 136, 0,   0,   0,  // riff_size = 100 + 36
+                                     'W',  'A',  'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0,  // PCM
+                                     1,    0,                                                      // mono
+                                     0x22, 0x56, 0,   0,                                           // 22050 Hz
+                                     0x44, 0xAC, 0,   0,  // byte_rate 44100
+                                     2,    0,    16,  0,  // block_align, bits
+                                     'd',  'a',  't', 'a', 100, 0,   0,   0};
     EXPECT_EQ(bytes, expected);
 
     const WavHeader header = read_wav_header(expected);
@@ -196,15 +201,17 @@ TEST(WavHeaderLayout, SizeZeroAndExtremeValues) {
     EXPECT_EQ(empty.byte_rate, 16000u);
 
     const WavHeader big = make_wav_header(kMax, -1);
-    EXPECT_EQ(big.riff_size, 2147483683u);   // computed in 32 bits
+    EXPECT_EQ(big.riff_size, 2147483683u);  // computed in 32 bits
     EXPECT_EQ(big.sample_rate, 0xFFFFFFFFu);
     EXPECT_EQ(big.byte_rate, 0xFFFFFFFEu);
     EXPECT_EQ(read_wav_header(write_wav_header(big)), big);
 
     // bankbuild uses only the two fields at 24 and 40, whatever the tags say.
     WavHeaderBytes odd{};
-    odd[24] = 0x11; odd[25] = 0x2B;   // 11025
-    odd[40] = 0x05; odd[43] = 0x80;   // 0x80000005
+    odd[24] = 0x11;
+    odd[25] = 0x2B;  // 11025
+    odd[40] = 0x05;
+    odd[43] = 0x80;  // 0x80000005
     const WavHeader h = read_wav_header(odd);
     EXPECT_EQ(h.sample_rate, 11025u);
     EXPECT_EQ(h.data_size, 0x80000005u);
@@ -212,8 +219,9 @@ TEST(WavHeaderLayout, SizeZeroAndExtremeValues) {
 
 TEST(MakeWavName, FiveDigitsThenAllDigits) {
     const std::vector<std::pair<std::uint32_t, std::string>> cases = {
-        {0, "sfx00000.wav"},     {9, "sfx00009.wav"},     {10, "sfx00010.wav"},
-        {1234, "sfx01234.wav"},  {99999, "sfx99999.wav"}, {100000, "sfx100000.wav"},
+        {0, "sfx00000.wav"},       {9, "sfx00009.wav"},
+        {10, "sfx00010.wav"},      {1234, "sfx01234.wav"},
+        {99999, "sfx99999.wav"},   {100000, "sfx100000.wav"},
         {100001, "sfx100001.wav"}, {4294967295u, "sfx4294967295.wav"}};
     for (const auto& [counter, name] : cases) EXPECT_EQ(make_wav_name(counter), name);
 }

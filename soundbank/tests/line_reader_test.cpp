@@ -48,10 +48,21 @@ TEST(LineReader, SplitsLinesByTheListingRules) {
         {"blank lines kept", "\r\n\n\r\nx", {"", "", "", "x"}},
         {"CR never in the text", "a\r\r\nb\r", {"a", "b"}},
         {"lone CR ends the text, not the line", "a\rb\nc\n", {"a", "c"}},
-        {"Ctrl-Z at the start", "\x1a" "a\r\n", {}},
-        {"Ctrl-Z where a line begins", "a\r\n\x1a" "b\r\nc\r\n", {"a"}},
+        {"Ctrl-Z at the start",
+         "\x1a"
+         "a\r\n",
+         {}},
+        {"Ctrl-Z where a line begins",
+         "a\r\n\x1a"
+         "b\r\nc\r\n",
+         {"a"}},
         {"Ctrl-Z after LF-only end", "a\n\x1a", {"a"}},
-        {"Ctrl-Z inside a line is text", "a\x1a" "b\r\nc", {"a\x1a" "b", "c"}},
+        {"Ctrl-Z inside a line is text",
+         "a\x1a"
+         "b\r\nc",
+         {"a\x1a"
+          "b",
+          "c"}},
         {"Ctrl-Z at a line's end is text", "a\x1a\r\nb", {"a\x1a", "b"}},
         {"NUL bytes are text", std::string("a\0b\nc", 5), {std::string("a\0b", 3), "c"}},
         {"TABs kept", "x.wav\t1\t2\r\n", {"x.wav\t1\t2"}},

@@ -28,10 +28,15 @@ TEST(FailureReport, ExactBytes) {
 }
 
 TEST(FailureReport, ErrorTable) {
-    const std::vector<std::pair<int, std::string>> table = {
-        {2, "File not found"},     {3, "Invalid filename"},         {4, "Too many open files"},
-        {5, "File access denied"}, {100, "Read beyond end of file"}, {101, "Disk full"},
-        {1, "I/O error 1"},        {32, "I/O error 32"},            {1117, "I/O error 1117"}};
+    const std::vector<std::pair<int, std::string>> table = {{2, "File not found"},
+                                                            {3, "Invalid filename"},
+                                                            {4, "Too many open files"},
+                                                            {5, "File access denied"},
+                                                            {100, "Read beyond end of file"},
+                                                            {101, "Disk full"},
+                                                            {1, "I/O error 1"},
+                                                            {32, "I/O error 32"},
+                                                            {1117, "I/O error 1117"}};
     for (const auto& [number, text] : table) EXPECT_EQ(error_text(number), text) << number;
 }
 
@@ -61,10 +66,9 @@ TEST(FailureReport, SiteCodesTellCallSitesApart) {
 #ifndef _WIN32
 TEST(FailureReport, OperatingSystemErrorsMapOntoTheTable) {
     const std::vector<std::pair<int, int>> table = {
-        {ENOENT, 2},   {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EINVAL, 3},  {ELOOP, 3},
-        {EMFILE, 4},   {ENFILE, 4},  {EACCES, 5},       {EPERM, 5},   {EROFS, 5},
-        {EISDIR, 5},   {ENOSPC, 101}, {EDQUOT, 101},    {EFBIG, 101}, {EIO, 1117},
-        {EBUSY, EBUSY}, {EXDEV, EXDEV}};
+        {ENOENT, 2},   {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EINVAL, 3},    {ELOOP, 3},    {EMFILE, 4},
+        {ENFILE, 4},   {EACCES, 5},  {EPERM, 5},        {EROFS, 5},     {EISDIR, 5},   {ENOSPC, 101},
+        {EDQUOT, 101}, {EFBIG, 101}, {EIO, 1117},       {EBUSY, EBUSY}, {EXDEV, EXDEV}};
     for (const auto& [os_error, number] : table)
         EXPECT_EQ(table_error_number(os_error), number) << "errno " << os_error;
 }
@@ -78,7 +82,8 @@ TEST(RunTool, PrintsTheReportAndReturnsOne) {
     EXPECT_TRUE(out.starts_with("Exception EInOutError in module bankdump at 004")) << out;
     EXPECT_TRUE(out.ends_with(".\nFile access denied.\r\n")) << out;
     EXPECT_EQ(out.size(), std::string("Exception EInOutError in module bankdump at 00000000.\n"
-                                      "File access denied.\r\n").size());
+                                      "File access denied.\r\n")
+                              .size());
 }
 
 TEST(RunTool, CompletedRunPrintsNothing) {

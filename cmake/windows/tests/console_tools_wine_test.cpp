@@ -15,88 +15,89 @@ namespace cvx::test {
 namespace {
 
 RunResult run_under_wine(const std::string& program, const TempDir& dir) {
-  const cvx_wine::Result result = cvx_wine::run({cvx_wine::windows_program(program)}, dir.path(), 60);
-  return {result.exit_code, result.out};
+    const cvx_wine::Result result = cvx_wine::run({cvx_wine::windows_program(program)}, dir.path(), 60);
+    return {result.exit_code, result.out};
 }
 
 std::string entry(const std::string& name, long long u1, long long u2) {
-  return name + "\t" + std::to_string(u1) + "\t" + std::to_string(u2) + "\r\n";
+    return name + "\t" + std::to_string(u1) + "\t" + std::to_string(u2) + "\r\n";
 }
 
 TEST(ConsoleToolsUnderWine, RoundTripOfAPackedBankIsByteIdentical) {
-  TempDir dir;
-  const std::string raw = sample_bytes(3000, 21);
-  const std::vector<Record> records = {
-      {0, 1000, 22050, 0, -1}, {1000, 0, 8000, 5, 6}, {1000, 1500, 44100, -2147483647 - 1, 2147483647},
-      {2500, 500, 11025, 7, 8}};
-  const std::string sdt = sdt_bytes(records);
-  write_file(dir / "sfx.SDT", sdt);
-  write_file(dir / "sfx.RAW", raw);
+    TempDir dir;
+    const std::string raw = sample_bytes(3000, 21);
+    const std::vector<Record> records = {{0, 1000, 22050, 0, -1},
+                                         {1000, 0, 8000, 5, 6},
+                                         {1000, 1500, 44100, -2147483647 - 1, 2147483647},
+                                         {2500, 500, 11025, 7, 8}};
+    const std::string sdt = sdt_bytes(records);
+    write_file(dir / "sfx.SDT", sdt);
+    write_file(dir / "sfx.RAW", raw);
 
-  const RunResult dump = run_under_wine("bankdump.exe", dir);
-  ASSERT_EQ(dump.exit_code, 0) << dump.out;
-  EXPECT_EQ(dump.out, "");
-  std::string listing = listing_header();
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const std::string name = "sfx0000" + std::to_string(i) + ".wav";
-    EXPECT_EQ(read_file(dir / name), wav_header(records[i].size, records[i].rate) +
-                                         raw.substr(records[i].offset, records[i].size))
-        << name;
-    listing += entry(name, records[i].unknown1, records[i].unknown2);
-  }
-  EXPECT_EQ(read_file(dir / "sfx.INF"), listing);
+    const RunResult dump = run_under_wine("bankdump.exe", dir);
+    ASSERT_EQ(dump.exit_code, 0) << dump.out;
+    EXPECT_EQ(dump.out, "");
+    std::string listing = listing_header();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const std::string name = "sfx0000" + std::to_string(i) + ".wav";
+        EXPECT_EQ(read_file(dir / name), wav_header(records[i].size, records[i].rate) +
+                                             raw.substr(records[i].offset, records[i].size))
+            << name;
+        listing += entry(name, records[i].unknown1, records[i].unknown2);
+    }
+    EXPECT_EQ(read_file(dir / "sfx.INF"), listing);
 
-  write_file(dir / "sfx.SDT", "stale");
-  write_file(dir / "sfx.RAW", "stale");
-  const RunResult build = run_under_wine("bankbuild.exe", dir);
-  ASSERT_EQ(build.exit_code, 0) << build.out;
-  EXPECT_EQ(build.out, "");
-  EXPECT_EQ(read_file(dir / "sfx.SDT"), sdt);
-  EXPECT_EQ(read_file(dir / "sfx.RAW"), raw);
-  // No temporary file of the safe rewrite is left behind.
-  EXPECT_EQ(list_names(dir.path()),
-            (std::set<std::string>{"sfx.SDT", "sfx.RAW", "sfx.INF", "sfx00000.wav", "sfx00001.wav",
-                                   "sfx00002.wav", "sfx00003.wav"}));
+    write_file(dir / "sfx.SDT", "stale");
+    write_file(dir / "sfx.RAW", "stale");
+    const RunResult build = run_under_wine("bankbuild.exe", dir);
+    ASSERT_EQ(build.exit_code, 0) << build.out;
+    EXPECT_EQ(build.out, "");
+    EXPECT_EQ(read_file(dir / "sfx.SDT"), sdt);
+    EXPECT_EQ(read_file(dir / "sfx.RAW"), raw);
+    // No temporary file of the safe rewrite is left behind.
+    EXPECT_EQ(list_names(dir.path()),
+              (std::set<std::string>{"sfx.SDT", "sfx.RAW", "sfx.INF", "sfx00000.wav", "sfx00001.wav",
+                                     "sfx00002.wav", "sfx00003.wav"}));
 }
 
 TEST(ConsoleToolsUnderWine, EmptyBankBothWays) {
-  TempDir dir;
-  write_file(dir / "sfx.SDT", "");
-  write_file(dir / "sfx.RAW", "");
-  const RunResult dump = run_under_wine("bankdump.exe", dir);
-  EXPECT_EQ(dump.exit_code, 0) << dump.out;
-  EXPECT_EQ(dump.out, "");
-  EXPECT_EQ(read_file(dir / "sfx.INF"), listing_header());
+    TempDir dir;
+    write_file(dir / "sfx.SDT", "");
+    write_file(dir / "sfx.RAW", "");
+    const RunResult dump = run_under_wine("bankdump.exe", dir);
+    EXPECT_EQ(dump.exit_code, 0) << dump.out;
+    EXPECT_EQ(dump.out, "");
+    EXPECT_EQ(read_file(dir / "sfx.INF"), listing_header());
 
-  write_file(dir / "sfx.SDT", sdt_bytes({{0, 3, 8000, 1, 2}}));
-  write_file(dir / "sfx.RAW", "old");
-  const RunResult build = run_under_wine("bankbuild.exe", dir);
-  EXPECT_EQ(build.exit_code, 0) << build.out;
-  EXPECT_EQ(build.out, "");
-  EXPECT_EQ(read_file(dir / "sfx.SDT"), "");
-  EXPECT_EQ(read_file(dir / "sfx.RAW"), "");
-  EXPECT_EQ(list_names(dir.path()), (std::set<std::string>{"sfx.SDT", "sfx.RAW", "sfx.INF"}));
+    write_file(dir / "sfx.SDT", sdt_bytes({{0, 3, 8000, 1, 2}}));
+    write_file(dir / "sfx.RAW", "old");
+    const RunResult build = run_under_wine("bankbuild.exe", dir);
+    EXPECT_EQ(build.exit_code, 0) << build.out;
+    EXPECT_EQ(build.out, "");
+    EXPECT_EQ(read_file(dir / "sfx.SDT"), "");
+    EXPECT_EQ(read_file(dir / "sfx.RAW"), "");
+    EXPECT_EQ(list_names(dir.path()), (std::set<std::string>{"sfx.SDT", "sfx.RAW", "sfx.INF"}));
 }
 
 // The report names the Windows executable and keeps its exact line ends: a
 // lone LF inside, CR LF at the end.
 TEST(ConsoleToolsUnderWine, MissingInputIsReported) {
-  TempDir dump_dir;
-  write_file(dump_dir / "sfx.RAW", "");
-  const RunResult dump = run_under_wine("bankdump.exe", dump_dir);
-  EXPECT_EQ(dump.exit_code, 1);
-  EXPECT_NE(report_address(dump.out, "EInOutError", "bankdump.exe", "File not found"), "") << dump.out;
+    TempDir dump_dir;
+    write_file(dump_dir / "sfx.RAW", "");
+    const RunResult dump = run_under_wine("bankdump.exe", dump_dir);
+    EXPECT_EQ(dump.exit_code, 1);
+    EXPECT_NE(report_address(dump.out, "EInOutError", "bankdump.exe", "File not found"), "") << dump.out;
 
-  TempDir build_dir;
-  write_file(build_dir / "sfx.INF", listing_header() + entry("missing.wav", 1, 2));
-  write_file(build_dir / "sfx.SDT", "old index");
-  write_file(build_dir / "sfx.RAW", "old samples");
-  const RunResult build = run_under_wine("bankbuild.exe", build_dir);
-  EXPECT_EQ(build.exit_code, 1);
-  EXPECT_NE(report_address(build.out, "EInOutError", "bankbuild.exe", "File not found"), "") << build.out;
-  EXPECT_EQ(read_file(build_dir / "sfx.SDT"), "old index");
-  EXPECT_EQ(read_file(build_dir / "sfx.RAW"), "old samples");
-  EXPECT_EQ(list_names(build_dir.path()), (std::set<std::string>{"sfx.INF", "sfx.SDT", "sfx.RAW"}));
+    TempDir build_dir;
+    write_file(build_dir / "sfx.INF", listing_header() + entry("missing.wav", 1, 2));
+    write_file(build_dir / "sfx.SDT", "old index");
+    write_file(build_dir / "sfx.RAW", "old samples");
+    const RunResult build = run_under_wine("bankbuild.exe", build_dir);
+    EXPECT_EQ(build.exit_code, 1);
+    EXPECT_NE(report_address(build.out, "EInOutError", "bankbuild.exe", "File not found"), "") << build.out;
+    EXPECT_EQ(read_file(build_dir / "sfx.SDT"), "old index");
+    EXPECT_EQ(read_file(build_dir / "sfx.RAW"), "old samples");
+    EXPECT_EQ(list_names(build_dir.path()), (std::set<std::string>{"sfx.INF", "sfx.SDT", "sfx.RAW"}));
 }
 
 // The bank's two files are put in place together: when sfx.SDT, the second, is
@@ -104,45 +105,46 @@ TEST(ConsoleToolsUnderWine, MissingInputIsReported) {
 // sfx.RAW already in place gets its previous content back, and the run reports the
 // failure. The previous bank is there byte for byte, and nothing else is left.
 TEST(ConsoleToolsUnderWine, BankFileHeldByAnotherProgramKeepsThePreviousBank) {
-  TempDir dir;
-  write_file(dir / "sfx.SDT", "old index");
-  write_file(dir / "sfx.RAW", "old samples");
-  write_file(dir / "a.wav", wav_file(sample_bytes(100, 22), 8000));
-  write_file(dir / "sfx.INF", listing_header() + entry("a.wav", 1, 2));
-  const std::set<std::string> before = list_names(dir.path());
+    TempDir dir;
+    write_file(dir / "sfx.SDT", "old index");
+    write_file(dir / "sfx.RAW", "old samples");
+    write_file(dir / "a.wav", wav_file(sample_bytes(100, 22), 8000));
+    write_file(dir / "sfx.INF", listing_header() + entry("a.wav", 1, 2));
+    const std::set<std::string> before = list_names(dir.path());
 
-  RunResult build;
-  {
-    cvx_wine::Holder holder(dir.path(), "hold", "sfx.SDT");
-    ASSERT_TRUE(holder.ready());
-    build = run_under_wine("bankbuild.exe", dir);
-  }
-  EXPECT_EQ(build.exit_code, 1);
-  const std::string head = "Exception EInOutError in module bankbuild.exe at ";
-  ASSERT_EQ(build.out.rfind(head, 0), 0u) << build.out;
-  ASSERT_GT(build.out.size(), head.size() + 13);
-  const std::string text = build.out.substr(head.size() + 10, build.out.size() - head.size() - 13);
-  EXPECT_NE(report_address(build.out, "EInOutError", "bankbuild.exe", text), "") << build.out;
-  EXPECT_EQ(read_file(dir / "sfx.SDT"), "old index");
-  EXPECT_EQ(read_file(dir / "sfx.RAW"), "old samples");
-  EXPECT_EQ(list_names(dir.path()), before);
+    RunResult build;
+    {
+        cvx_wine::Holder holder(dir.path(), "hold", "sfx.SDT");
+        ASSERT_TRUE(holder.ready());
+        build = run_under_wine("bankbuild.exe", dir);
+    }
+    EXPECT_EQ(build.exit_code, 1);
+    const std::string head = "Exception EInOutError in module bankbuild.exe at ";
+    ASSERT_EQ(build.out.rfind(head, 0), 0u) << build.out;
+    ASSERT_GT(build.out.size(), head.size() + 13);
+    const std::string text = build.out.substr(head.size() + 10, build.out.size() - head.size() - 13);
+    EXPECT_NE(report_address(build.out, "EInOutError", "bankbuild.exe", text), "") << build.out;
+    EXPECT_EQ(read_file(dir / "sfx.SDT"), "old index");
+    EXPECT_EQ(read_file(dir / "sfx.RAW"), "old samples");
+    EXPECT_EQ(list_names(dir.path()), before);
 
-  // Once the other program has let go, the same run succeeds.
-  const RunResult again = run_under_wine("bankbuild.exe", dir);
-  EXPECT_EQ(again.exit_code, 0) << again.out;
-  EXPECT_EQ(read_file(dir / "sfx.RAW"), sample_bytes(100, 22));
-  EXPECT_EQ(list_names(dir.path()), before);
+    // Once the other program has let go, the same run succeeds.
+    const RunResult again = run_under_wine("bankbuild.exe", dir);
+    EXPECT_EQ(again.exit_code, 0) << again.out;
+    EXPECT_EQ(read_file(dir / "sfx.RAW"), sample_bytes(100, 22));
+    EXPECT_EQ(list_names(dir.path()), before);
 }
 
 // A run removes the temporary files that a killed run left beside the bank.
 TEST(ConsoleToolsUnderWine, StaleTemporaryFilesAreRemoved) {
-  TempDir dir;
-  write_file(dir / "sfx.INF", listing_header());
-  for (const char* name : {".cvx-bank-0a1b2c3d", ".cvx-bank-zz99zz99"}) write_file(dir / name, "stale");
-  write_file(dir / ".cvx-save-0a1b2c3d", "another program's");
-  const RunResult build = run_under_wine("bankbuild.exe", dir);
-  EXPECT_EQ(build.exit_code, 0) << build.out;
-  EXPECT_EQ(list_names(dir.path()), (std::set<std::string>{"sfx.INF", "sfx.SDT", "sfx.RAW", ".cvx-save-0a1b2c3d"}));
+    TempDir dir;
+    write_file(dir / "sfx.INF", listing_header());
+    for (const char* name : {".cvx-bank-0a1b2c3d", ".cvx-bank-zz99zz99"}) write_file(dir / name, "stale");
+    write_file(dir / ".cvx-save-0a1b2c3d", "another program's");
+    const RunResult build = run_under_wine("bankbuild.exe", dir);
+    EXPECT_EQ(build.exit_code, 0) << build.out;
+    EXPECT_EQ(list_names(dir.path()),
+              (std::set<std::string>{"sfx.INF", "sfx.SDT", "sfx.RAW", ".cvx-save-0a1b2c3d"}));
 }
 
 }  // namespace

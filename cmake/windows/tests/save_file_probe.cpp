@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
         return print_result(SetFileAttributesA(argv[2], FILE_ATTRIBUTE_READONLY) ? 0 : GetLastError());
     }
     if (command == "hold" && argc == 5) {
-        HANDLE h = CreateFileA(argv[2], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h = CreateFileA(argv[2], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) return print_result(GetLastError());
         create_marker(argv[3]);
         wait_for(argv[4]);

@@ -11,8 +11,8 @@
 namespace cvx_wine {
 
 struct Result {
-  int exit_code = -1;  // the program's exit code (mod 256); 124 when the time limit hit
-  std::string out;     // standard output, bytes as they arrived
+    int exit_code = -1;  // the program's exit code (mod 256); 124 when the time limit hit
+    std::string out;     // standard output, bytes as they arrived
 };
 
 // The prefix's C: drive on the Linux side.
@@ -27,8 +27,8 @@ std::string windows_program(const std::string& file_name);
 
 // Starts `wine <args...>` in `working_folder` (the Linux side; empty keeps the
 // current one), without a display, stopped after `timeout_seconds`.
-cvx::test::ChildProcess start(const std::vector<std::string>& args, const std::filesystem::path& working_folder = {},
-                              int timeout_seconds = 120);
+cvx::test::ChildProcess start(const std::vector<std::string>& args,
+                              const std::filesystem::path& working_folder = {}, int timeout_seconds = 120);
 
 // The same, waiting for it to end.
 Result run(const std::vector<std::string>& args, const std::filesystem::path& working_folder = {},
@@ -39,21 +39,21 @@ Result run(const std::vector<std::string>& args, const std::filesystem::path& wo
 // another program or a run still going would.
 class Holder {
 public:
-  Holder(const std::filesystem::path& folder, const std::string& command, const std::string& path);
-  ~Holder();
-  Holder(const Holder&) = delete;
-  Holder& operator=(const Holder&) = delete;
+    Holder(const std::filesystem::path& folder, const std::string& command, const std::string& path);
+    ~Holder();
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
 
-  // True once the file is held.
-  bool ready() const { return ready_; }
-  // Lets the file go, waits for the probe and removes its marker files.
-  void release();
+    // True once the file is held.
+    bool ready() const { return ready_; }
+    // Lets the file go, waits for the probe and removes its marker files.
+    void release();
 
 private:
-  std::filesystem::path folder_;
-  cvx::test::ChildProcess child_;
-  bool ready_ = false;
-  bool released_ = false;
+    std::filesystem::path folder_;
+    cvx::test::ChildProcess child_;
+    bool ready_ = false;
+    bool released_ = false;
 };
 
 // Output split into lines, with the CR of CR LF line ends removed.

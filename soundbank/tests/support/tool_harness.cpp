@@ -39,8 +39,8 @@ std::vector<Record> parse_sdt(const std::string& bytes) {
 }
 
 std::string wav_header(std::uint32_t data_size, std::uint32_t rate) {
-    return "RIFF" + le32(data_size + 36) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) +
-           le32(rate) + le32(rate * 2) + le16(2) + le16(16) + "data" + le32(data_size);
+    return "RIFF" + le32(data_size + 36) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) + le32(rate) +
+           le32(rate * 2) + le16(2) + le16(16) + "data" + le32(data_size);
 }
 
 std::string wav_file(const std::string& sample, std::uint32_t rate) {
@@ -50,7 +50,8 @@ std::string wav_file(const std::string& sample, std::uint32_t rate) {
 std::string listing_header() {
     return "; Each line consists of three parts: WAVfilename, unknown1, unknown2\r\n"
            ";\r\n"
-           "; These parts are separated by tabulator signs. Inserting/removing text may corrupt this file.\r\n"
+           "; These parts are separated by tabulator signs. Inserting/removing text may corrupt this "
+           "file.\r\n"
            ";\r\n"
            "; I recommend editing this file with notepad.\r\n"
            ";\r\n"
@@ -65,8 +66,8 @@ std::string sample_bytes(std::size_t size, unsigned seed) {
     return s;
 }
 
-std::string report_address(const std::string& out, const std::string& cls,
-                           const std::string& module, const std::string& text) {
+std::string report_address(const std::string& out, const std::string& cls, const std::string& module,
+                           const std::string& text) {
     const std::string head = "Exception " + cls + " in module " + module + " at ";
     const std::string tail = ".\n" + text + ".\r\n";
     if (out.size() != head.size() + 8 + tail.size()) return "";

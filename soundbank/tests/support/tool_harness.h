@@ -36,7 +36,7 @@ std::string sample_bytes(std::size_t size, unsigned seed);
 
 // Matches "Exception <cls> in module <module> at XXXXXXXX.\n<text>.\r\n" and
 // returns the eight hex digits, or an empty string when the report differs.
-std::string report_address(const std::string& out, const std::string& cls,
-                           const std::string& module, const std::string& text);
+std::string report_address(const std::string& out, const std::string& cls, const std::string& module,
+                           const std::string& text);
 
 }  // namespace cvx::test

@@ -16,7 +16,8 @@ constexpr ToolUsage kUsage = {
     "Reads   sfx.SDT (the index) and sfx.RAW (the samples); both are only read.\n"
     "Writes  sfx00000.wav, sfx00001.wav, ... (one 16-bit mono WAV file per sample)\n"
     "        and sfx.INF (the listing: each WAV name with its two loop values),\n"
-    "        replacing files of those names.\n"};
+    "        replacing files of those names. A run that fails leaves sfx.INF as\n"
+    "        it was.\n"};
 
 }  // namespace
 

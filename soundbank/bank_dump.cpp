@@ -30,38 +30,36 @@ void write_record_wav(const SdtRecord& record, File& raw, File& wav, SampleBuffe
 void dump_bank() {
     File sdt = open_for_reading("sfx.SDT");
     File raw = open_for_reading("sfx.RAW");
-    File inf = create_for_writing("sfx.INF");
-    BufferedWriter listing(inf);
+    // A run that was killed could not remove its temporary listing.
+    files::remove_stale_temporaries({"sfx.INF"}, kListingTemporaryKind);
+    // Dropped before the end, it removes its temporary file: sfx.INF stays as it was.
+    files::SaveFile inf{std::string(kListingTemporaryKind)};
+    open_for_rewrite(inf, "sfx.INF");
+    BufferedWriter listing(inf.file());
     for (std::string_view line : kListingHeaderLines) {
         listing.write(line);
         listing.write("\r\n");
     }
 
-    // The listing holds the entry of every record completed before a failure.
-    try {
-        std::uint32_t counter = 0;
-        while (const auto record = read_next_record(sdt)) {
-            const std::string wav_name = make_wav_name(counter);
-            OverwrittenFile wav = open_for_overwrite(wav_name);
-            try {
-                write_record_wav(*record, raw, wav.file);
-            } catch (...) {
-                // Old bytes behind the failure would pass for part of this sample.
-                (void)files::cut_at_position(wav.file, wav.previous_size);
-                throw;
-            }
-            end_at_position(wav);
-            close_file(wav.file);
-            listing.write(format_listing_entry(wav_name, record->unknown1, record->unknown2));
-            ++counter;
+    std::uint32_t counter = 0;
+    while (const auto record = read_next_record(sdt)) {
+        const std::string wav_name = make_wav_name(counter);
+        OverwrittenFile wav = open_for_overwrite(wav_name);
+        try {
+            write_record_wav(*record, raw, wav.file);
+        } catch (...) {
+            // Old bytes behind the failure would pass for part of this sample.
+            (void)files::cut_at_position(wav.file, wav.previous_size);
+            throw;
         }
-    } catch (...) {
-        listing.flush_quietly();
-        throw;
+        end_at_position(wav);
+        close_file(wav.file);
+        listing.write(format_listing_entry(wav_name, record->unknown1, record->unknown2));
+        ++counter;
     }
 
     listing.flush();
-    close_file(inf);
+    check_os_error(inf.commit());
     close_file(raw);
     close_file(sdt);
 }

@@ -73,12 +73,4 @@ void BufferedWriter::flush(const Where& where) {
     write_all(file_, buffer_.data(), count, where);
 }
 
-void BufferedWriter::flush_quietly() noexcept {
-    try {
-        flush();
-    } catch (...) {
-        used_ = 0;
-    }
-}
-
 }  // namespace cvx

@@ -50,9 +50,6 @@ public:
     void write(std::string_view text, const Where& where = Where::current());
     void write(const unsigned char* data, std::size_t size, const Where& where = Where::current());
     void flush(const Where& where = Where::current());
-    // Passes on what is held, ignoring any failure (used while a run is being
-    // stopped by an earlier failure).
-    void flush_quietly() noexcept;
 
 private:
     File& file_;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -155,9 +159,15 @@ const std::string kRaw = sample_bytes(300, 7);
 
 void expect_names(const TempDir& d, std::set<std::string> names) { EXPECT_EQ(list_names(d.path()), names); }
 
-void expect_listing_entries(const TempDir& d, const std::string& entries) {
-    EXPECT_EQ(read_file(d / "sfx.INF"), listing_header() + entries);
+// A failed run leaves no listing where there was none: not even one of the
+// records before the failure, which a build would turn into a short bank.
+void expect_no_listing(const TempDir& d) {
+    EXPECT_FALSE(fs::exists(fs::symlink_status(d / "sfx.INF")));
+    for (const auto& e : fs::directory_iterator(d.path()))
+        EXPECT_EQ(e.path().filename().string().rfind(".cvx-", 0), std::string::npos) << e.path();
 }
+
+const std::string kUsersListing = listing_header() + "sfx00000.wav\t0\t-1\r\n; edited by the user\r\n";
 
 void expect_first_two_complete(const TempDir& d) {
     EXPECT_EQ(read_file(d / "sfx00000.wav"), wav_header(100, 8000) + kRaw.substr(0, 100));
@@ -165,7 +175,6 @@ void expect_first_two_complete(const TempDir& d) {
 }
 
 const std::vector<Record> kTwoGood = {{0, 100, 8000, 1, -1}, {0, 0, 9000, 2, -2}};
-const std::string kTwoGoodEntries = entry("sfx00000.wav", 1, -1) + entry("sfx00001.wav", 2, -2);
 
 std::vector<Record> two_good_then(Record r) {
     std::vector<Record> records = kTwoGood;
@@ -229,6 +238,7 @@ const FailureRow kFailureRows[] = {
      "EInOutError", "File access denied",
      [](const TempDir& d) {
          expect_names(d, {"sfx.SDT", "sfx.RAW", "sfx.INF"});
+         EXPECT_EQ(read_file(d / "sfx.INF"), "old listing");
      }},
     {"FolderNotWritable",
      [](const TempDir& d) {
@@ -247,8 +257,21 @@ const FailureRow kFailureRows[] = {
      },
      "EInOutError", "Read beyond end of file",
      [](const TempDir& d) {
+         // The WAV files of the records before it are complete; no listing of them
+         // is left to be built into a short bank.
          expect_first_two_complete(d);
-         expect_listing_entries(d, kTwoGoodEntries);
+         expect_names(d, {"sfx.SDT", "sfx.RAW", "sfx00000.wav", "sfx00001.wav"});
+     }},
+    {"FailureKeepsTheUsersListing",
+     [](const TempDir& d) {
+         write_file(d / "sfx.SDT", sdt_bytes(kTwoGood) + "1234567");
+         write_file(d / "sfx.RAW", kRaw);
+         write_file(d / "sfx.INF", kUsersListing);
+         return true;
+     },
+     "EInOutError", "Read beyond end of file",
+     [](const TempDir& d) {
+         EXPECT_EQ(read_file(d / "sfx.INF"), kUsersListing);
          expect_names(d, {"sfx.SDT", "sfx.RAW", "sfx.INF", "sfx00000.wav", "sfx00001.wav"});
      }},
     {"RangePastTheEnd",
@@ -260,7 +283,7 @@ const FailureRow kFailureRows[] = {
      [](const TempDir& d) {
          expect_first_two_complete(d);
          EXPECT_EQ(read_file(d / "sfx00002.wav"), wav_header(51, 22050));
-         expect_listing_entries(d, kTwoGoodEntries);
+         expect_no_listing(d);
      }},
     {"NegativeOffset",
      [](const TempDir& d) {
@@ -270,7 +293,7 @@ const FailureRow kFailureRows[] = {
      "EInOutError", "Read beyond end of file",
      [](const TempDir& d) {
          EXPECT_EQ(read_file(d / "sfx00002.wav"), wav_header(10, 22050));
-         expect_listing_entries(d, kTwoGoodEntries);
+         expect_no_listing(d);
      }},
     {"NegativeSize",
      [](const TempDir& d) {
@@ -280,7 +303,7 @@ const FailureRow kFailureRows[] = {
      "EInOutError", "Read beyond end of file",
      [](const TempDir& d) {
          EXPECT_EQ(read_file(d / "sfx00002.wav"), wav_header(static_cast<std::uint32_t>(-5), 22050));
-         expect_listing_entries(d, kTwoGoodEntries);
+         expect_no_listing(d);
      }},
     {"WavFileIsReadOnly",
      [](const TempDir& d) {
@@ -292,7 +315,7 @@ const FailureRow kFailureRows[] = {
      "EInOutError", "File access denied",
      [](const TempDir& d) {
          EXPECT_EQ(read_file(d / "sfx00001.wav"), "kept");
-         expect_listing_entries(d, entry("sfx00000.wav", 1, -1));
+         expect_no_listing(d);
      }},
     {"WavNameIsAFolder",
      [](const TempDir& d) {
@@ -300,27 +323,47 @@ const FailureRow kFailureRows[] = {
          fs::create_directory(d / "sfx00000.wav");
          return true;
      },
-     "EInOutError", "File access denied", [](const TempDir& d) { expect_listing_entries(d, ""); }},
+     "EInOutError", "File access denied", [](const TempDir& d) { expect_no_listing(d); }},
     {"DiskFullWritingAWav",
      [](const TempDir& d) {
          bank(d, kTwoGood, kRaw);
          fs::create_symlink("/dev/full", d / "sfx00000.wav");
          return fs::exists("/dev/full");
      },
-     "EInOutError", "Disk full", [](const TempDir& d) { expect_listing_entries(d, ""); }},
+     "EInOutError", "Disk full", [](const TempDir& d) { expect_no_listing(d); }},
     {"DiskFullWritingTheListing",
+     [](const TempDir& d) {
+         bank(d, kTwoGood, kRaw);  // WAV files of 144 and 44 bytes, a listing of more than 300
+         return true;
+     },
+     "EInOutError", "Disk full",
+     [](const TempDir& d) {
+         expect_first_two_complete(d);
+         expect_no_listing(d);
+     },
+     Limits{0, 300}},
+    // The listing is saved safely: a link to a device is no file it can replace.
+    {"ListingLeadsToADevice",
      [](const TempDir& d) {
          bank(d, kTwoGood, kRaw);
          fs::create_symlink("/dev/full", d / "sfx.INF");
          return fs::exists("/dev/full");
      },
-     "EInOutError", "Disk full", [](const TempDir& d) { expect_first_two_complete(d); }},
+     "EInOutError", "Invalid filename",
+     [](const TempDir& d) {
+         EXPECT_EQ(fs::read_symlink(d / "sfx.INF"), "/dev/full");
+         expect_names(d, {"sfx.SDT", "sfx.RAW", "sfx.INF"});
+     }},
     {"FileSizeLimitReached",
      [](const TempDir& d) {
          bank(d, {{0, 300, 8000, 0, 0}}, kRaw);
          return true;
      },
-     "EInOutError", "Disk full", [](const TempDir& d) { EXPECT_EQ(fs::file_size(d / "sfx00000.wav"), 200u); },
+     "EInOutError", "Disk full",
+     [](const TempDir& d) {
+         EXPECT_EQ(fs::file_size(d / "sfx00000.wav"), 200u);
+         expect_no_listing(d);
+     },
      Limits{0, 200}},
     {"NoMemoryForASample",
      [](const TempDir& d) {
@@ -330,7 +373,7 @@ const FailureRow kFailureRows[] = {
      "EOutOfMemory", "Out of memory",
      [](const TempDir& d) {
          EXPECT_EQ(read_file(d / "sfx00002.wav"), wav_header(2147483647, 8000));
-         expect_listing_entries(d, kTwoGoodEntries);
+         expect_no_listing(d);
      },
      Limits{512ull << 20, 0}},
 };
@@ -347,6 +390,40 @@ TEST_P(BankdumpFailure, ReportsAndStops) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, BankdumpFailure, testing::ValuesIn(kFailureRows),
                          [](const testing::TestParamInfo<FailureRow>& info) { return info.param.name; });
+
+// A run removes the temporary listings that killed runs of bankdump left beside
+// sfx.INF (".cvx-listing-" and eight letters or digits) and nothing else: not
+// those of other programs, not look-alikes, not one that a running program holds
+// locked. A run that cannot open the bank removes nothing.
+TEST(BankdumpStaleTemporaries, OnlyItsOwnAndOnlyStaleOnesAreRemoved) {
+    struct Case {
+        const char* name;
+        bool bank;
+    };
+    for (const Case& c : {Case{"complete run", true}, Case{"run without a bank", false}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (c.bank) bank(dir, kTwoGood, kRaw);
+        const std::vector<std::string> stale = {".cvx-listing-0a1b2c3d", ".cvx-listing-zz99zz99"};
+        const std::vector<std::string> kept = {".cvx-bank-0a1b2c3d", ".cvx-listing-0a1b2c3",
+                                               ".cvx-listing-0A1B2C3D", ".cvx-listing-held0000"};
+        for (const std::string& name : stale) write_file(dir / name, "left by a killed run");
+        for (const std::string& name : kept) write_file(dir / name, "not to be removed");
+        const int held = ::open((dir / ".cvx-listing-held0000").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        std::set<std::string> expected = list_names(dir.path());
+
+        const RunResult r = run_in(kExe, dir.path());
+        ::close(held);
+        EXPECT_EQ(r.exit_code, c.bank ? 0 : 1) << r.out;
+        if (c.bank) {
+            for (const std::string& name : stale) expected.erase(name);
+            expected.insert({"sfx.INF", "sfx00000.wav", "sfx00001.wav"});
+        }
+        EXPECT_EQ(list_names(dir.path()), expected);
+    }
+}
 
 TEST(BankdumpFailureSites, DifferentOperationsReportDifferentAddresses) {
     std::map<std::string, std::string> addresses;

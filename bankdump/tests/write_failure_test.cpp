@@ -1,11 +1,13 @@
 // bankdump meeting write failures part-way: a limit on the size of the files it
 // may write, at many sizes across the WAV files and the listing, and the disk-full
 // device. A run whose writes all fit ends with 0 and complete files; any other run
-// reports "Disk full" with exit code 1, never success, and what it leaves is a
-// beginning of the full listing whose entry lines name complete WAV files only.
+// reports "Disk full" with exit code 1, never success, and leaves no listing at
+// all (none was there before): the WAV files before the failing one complete, the
+// failing one as far as it got.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -80,36 +82,48 @@ TEST(BankdumpWriteFailure, FileSizeLimitAtManySizesIsReportedAndNeverASuccess) {
             EXPECT_EQ(r.exit_code, 1);
             EXPECT_NE(report_address(r.out, "EInOutError", "bankdump", "Disk full"), "") << r.out;
 
-            // The listing is a beginning of the full one, and each entry line in it
-            // that is whole names a WAV file that is complete.
-            const std::string listing = read_file(dir / "sfx.INF");
-            const std::string& full = complete.at("sfx.INF");
-            ASSERT_EQ(full.compare(0, listing.size(), listing), 0);
-            std::size_t pos = listing_header().size();
-            for (std::size_t end;
-                 pos < listing.size() && (end = listing.find("\r\n", pos)) != std::string::npos;
-                 pos = end + 2) {
-                const std::string name = listing.substr(pos, listing.find('\t', pos) - pos);
-                EXPECT_EQ(read_file(dir / name), complete.at(name)) << name;
+            EXPECT_FALSE(fs::exists(dir / "sfx.INF"));
+            std::vector<std::string> wavs;
+            for (const auto& e : fs::directory_iterator(dir.path())) {
+                const std::string name = e.path().filename().string();
+                EXPECT_NE(name.rfind(".cvx-", 0), 0u) << name << " left behind";
+                if (name.ends_with(".wav")) wavs.push_back(name);
+            }
+            std::sort(wavs.begin(), wavs.end());
+            for (std::size_t i = 0; i < wavs.size(); ++i) {
+                const std::string written = read_file(dir / wavs[i]);
+                const std::string& whole = complete.at(wavs[i]);
+                if (i + 1 < wavs.size()) {
+                    EXPECT_EQ(written, whole) << wavs[i];
+                } else {
+                    EXPECT_EQ(whole.compare(0, written.size(), written), 0) << wavs[i];
+                }
             }
         }
     }
 }
 
-// The disk-full device as the listing and as a WAV file: both end the run with
-// "Disk full", not with success.
+// The disk-full device as a WAV file ends the run with "Disk full", not with
+// success. As the listing it is refused before any WAV file is written: the
+// listing is saved safely, and a device is no file it can replace.
 TEST(BankdumpWriteFailure, DiskFullDeviceIsReported) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    for (const char* target : {"sfx.INF", "sfx00000.wav", "sfx00002.wav"}) {
-        SCOPED_TRACE(target);
+    struct Case {
+        const char* target;
+        const char* text;
+    };
+    for (const Case c : {Case{"sfx.INF", "Invalid filename"}, Case{"sfx00000.wav", "Disk full"},
+                         Case{"sfx00002.wav", "Disk full"}}) {
+        SCOPED_TRACE(c.target);
         const Bank bank = large_samples();
         TempDir dir;
         write_file(dir / "sfx.SDT", sdt_bytes(bank.records));
         write_file(dir / "sfx.RAW", bank.raw);
-        fs::create_symlink("/dev/full", dir / target);
+        fs::create_symlink("/dev/full", dir / c.target);
         const RunResult r = run_in(kExe, dir.path());
         EXPECT_EQ(r.exit_code, 1);
-        EXPECT_NE(report_address(r.out, "EInOutError", "bankdump", "Disk full"), "") << r.out;
+        EXPECT_NE(report_address(r.out, "EInOutError", "bankdump", c.text), "") << r.out;
+        EXPECT_EQ(fs::read_symlink(dir / c.target), "/dev/full");
     }
 }
 

@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cvx::File wav = cvx::create_for_writing(wav_file.path());
         bool failed = false;
         try {
-            cvx::write_record_wav(record, raw_in, wav, fuzz::limited_sample_buffer);
+            cvx::write_record_wav(record, raw_in, wav, name, fuzz::limited_sample_buffer);
         } catch (const cvx::ToolFailure& failure) {
             failed = true;
             if (failure.kind() == cvx::FailureKind::OutOfMemory) {

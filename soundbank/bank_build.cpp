@@ -10,16 +10,23 @@ namespace cvx {
 
 SdtRecord append_sample(const ListingEntry& entry, std::int32_t raw_length, File& raw,
                         SampleBufferSource obtain_buffer) {
+    const std::string& name = entry.wav_file;
     // WAV files are only read: a read-only WAV file is fine.
-    File wav = open_for_reading(entry.wav_file);
+    File wav = naming_file(name, "cannot open", [&] { return open_for_reading(name); });
     WavHeaderBytes header_bytes;
-    read_exact(wav, header_bytes.data(), header_bytes.size());
+    const Where header_read = Where::current();
+    if (naming_file(name, "cannot read", [&] {
+            return read_up_to(wav, header_bytes.data(), header_bytes.size());
+        }) != header_bytes.size())
+        fail_io(kErrorReadBeyondEnd, header_read,
+                file_note(name, "the file ends before the end of its 44-byte header"));
     const WavHeader header = read_wav_header(header_bytes);
 
     // A sample that the bank's signed 32-bit fields cannot hold: the bank is full.
+    const auto full = [&] { return bank_full_note(name, header.data_size); };
     if (header.data_size > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
-        fail_io(kErrorDiskFull, Where::current());
-    if (!end_of_sample(raw_length, header.data_size)) fail_io(kErrorDiskFull, Where::current());
+        fail_io(kErrorDiskFull, Where::current(), full());
+    if (!end_of_sample(raw_length, header.data_size)) fail_io(kErrorDiskFull, Where::current(), full());
 
     SdtRecord record;
     record.offset = raw_length;
@@ -27,42 +34,53 @@ SdtRecord append_sample(const ListingEntry& entry, std::int32_t raw_length, File
     record.sample_rate = static_cast<std::int32_t>(header.sample_rate);
     record.unknown1 = entry.unknown1;
     record.unknown2 = entry.unknown2;
-    if (record.size > 0) copy_sample(wav, kWavHeaderBytes, header.data_size, raw, obtain_buffer);
-    close_file(wav);
+    if (record.size > 0)
+        copy_sample(wav, kWavHeaderBytes, header.data_size, raw, {name, "sfx.RAW"}, obtain_buffer);
+    naming_file(name, "cannot read", [&] { close_file(wav); });
     return record;
 }
 
+std::string bank_full_note(std::string_view name, std::uint64_t bank_bytes) {
+    return file_note(
+        name, "the bank would pass 2 GiB with this sample of " + std::to_string(bank_bytes) + " bytes");
+}
+
 void build_bank() {
-    File inf = open_for_reading("sfx.INF");
+    File inf = naming_file("sfx.INF", "cannot open", [] { return open_for_reading("sfx.INF"); });
     // A run that was killed could not remove its temporary files.
     files::remove_stale_temporaries({"sfx.SDT", "sfx.RAW"}, kBankTemporaryKind);
     // Dropped before the end, each removes its temporary file.
     files::SaveFile sdt{std::string(kBankTemporaryKind)};
     files::SaveFile raw{std::string(kBankTemporaryKind)};
-    open_for_rewrite(sdt, "sfx.SDT");
-    open_for_rewrite(raw, "sfx.RAW");
+    naming_file("sfx.SDT", "cannot write", [&] { open_for_rewrite(sdt, "sfx.SDT"); });
+    naming_file("sfx.RAW", "cannot write", [&] { open_for_rewrite(raw, "sfx.RAW"); });
     BufferedWriter index(sdt.file());
-    LineReader listing(
-        [&inf](char* buffer, std::size_t capacity) { return read_up_to(inf, buffer, capacity); });
+    LineReader listing([&inf](char* buffer, std::size_t capacity) {
+        return naming_file("sfx.INF", "cannot read", [&] { return read_up_to(inf, buffer, capacity); });
+    });
 
     std::int32_t raw_length = 0;  // the offset of the next sample
     std::string line;
-    while (listing.next_line(line)) {
+    while (naming_file("sfx.INF", "cannot read", [&] { return listing.next_line(line); })) {
         const auto entry = parse_listing_line(line);
         if (!entry) continue;  // blank, comment or invalid: skipped without a trace
         const SdtRecord record = append_sample(*entry, raw_length, raw.file());
         const SdtRecordBytes record_bytes = write_sdt_record(record);
-        index.write(record_bytes.data(), record_bytes.size());
+        naming_file("sfx.SDT", "cannot write",
+                    [&] { index.write(record_bytes.data(), record_bytes.size()); });
         raw_length = record.offset + record.size;
     }
 
-    close_file(inf);
+    naming_file("sfx.INF", "cannot read", [&] { close_file(inf); });
     // Both files reach the disk before they take the old ones' places, so that a
     // crash or power cut cannot leave an empty bank behind.
-    check_os_error(raw.sync());
-    index.flush();
-    check_os_error(sdt.sync());
-    check_os_error(files::commit_together(raw, sdt));
+    naming_file("sfx.RAW", "cannot write", [&] { check_os_error(raw.sync()); });
+    naming_file("sfx.SDT", "cannot write", [&] {
+        index.flush();
+        check_os_error(sdt.sync());
+    });
+    naming_file("sfx.SDT and sfx.RAW", "cannot put the new bank in place",
+                [&] { check_os_error(files::commit_together(raw, sdt)); });
 }
 
 }  // namespace cvx

@@ -3,6 +3,7 @@
 // listing sfx.INF and the WAV files it names.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "file_io.h"
@@ -18,9 +19,13 @@ inline constexpr std::string_view kBankTemporaryKind = "bank";
 // data_size and sample_rate from the 44-byte header and appends the data_size
 // bytes behind it to `raw`, which holds `raw_length` bytes so far. Returns the
 // entry's record. A sample that would take the bank past the signed 32-bit
-// offsets fails with "Disk full" before anything is read.
+// offsets fails with "Disk full" before anything is read. Every failure's note
+// names the file it was about.
 SdtRecord append_sample(const ListingEntry& entry, std::int32_t raw_length, File& raw,
                         SampleBufferSource obtain_buffer = allocate_sample);
+
+// The note of a sample that does not fit the bank's signed 32-bit offsets.
+std::string bank_full_note(std::string_view name, std::uint64_t bank_bytes);
 
 // The main sequence: opens sfx.INF; removes the temporary files that a killed run
 // of its own left beside sfx.SDT and sfx.RAW; writes the new bank to temporary

@@ -18,10 +18,11 @@ inline constexpr std::string_view kListingTemporaryKind = "listing";
 // the end fails with error 100.
 std::optional<SdtRecord> read_next_record(File& sdt);
 
-// Writes the WAV file of one record into `wav`: the 44-byte header, then the
-// record's sample copied from `raw`. A record without a sample still moves to its
-// offset in `raw`; a negative offset or size fails with error 100 after the header.
-void write_record_wav(const SdtRecord& record, File& raw, File& wav,
+// Writes the WAV file of one record into `wav`, named `wav_name`: the 44-byte
+// header, then the record's sample copied from `raw`. A record without a sample
+// still moves to its offset in `raw`; a negative offset or size fails with error
+// 100 after the header.
+void write_record_wav(const SdtRecord& record, File& raw, File& wav, std::string_view wav_name,
                       SampleBufferSource obtain_buffer = allocate_sample);
 
 // The main sequence: opens sfx.SDT and sfx.RAW for reading only (a bank on a

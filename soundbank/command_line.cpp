@@ -19,9 +19,9 @@ std::optional<int> handle_command_line(int argc, const char* const* argv, const 
     if (argc == 2 && first == "--help") {
         out << "Usage: " << usage.name << " [--help | --version]\n\n"
             << usage.description
-            << "Prints nothing when all goes well.\n\n"
-               "Exit codes: 0 success, 1 a file operation failed (a report on standard output\n"
-               "says which error), 2 a usage error.\n";
+            << "Prints nothing on standard output when all goes well.\n\n"
+               "Exit codes: 0 success, 1 a failure (a report on standard output says which\n"
+               "error, a line on standard error which file and why), 2 a usage error.\n";
         out.flush();
         return 0;
     }

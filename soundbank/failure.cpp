@@ -1,9 +1,11 @@
 #include "failure.h"
 
 #include <cstdio>
+#include <iostream>
 #include <new>
 
 #include "file_io.h"
+#include "files/message_text.h"
 
 namespace cvx {
 
@@ -23,6 +25,29 @@ void fail_io(int error, const std::source_location& where) {
 
 void fail_out_of_memory(const std::source_location& where) {
     throw ToolFailure(FailureKind::OutOfMemory, 0, site_code(where));
+}
+
+void fail_io(int error, const std::source_location& where, std::string note) {
+    throw ToolFailure(FailureKind::InOut, error, site_code(where), std::move(note));
+}
+
+void fail_out_of_memory(const std::source_location& where, std::string note) {
+    throw ToolFailure(FailureKind::OutOfMemory, 0, site_code(where), std::move(note));
+}
+
+std::string ToolFailure::reason() const {
+    return kind_ == FailureKind::InOut ? error_text(error_) : std::string("Out of memory");
+}
+
+void ToolFailure::set_note(std::string note) {
+    if (note_.empty()) note_ = std::move(note);
+}
+
+std::string file_note(std::string_view file, std::string_view text) {
+    std::string note = files::message_text(file);
+    note += ": ";
+    note += text;
+    return note;
 }
 
 std::string error_text(int error) {
@@ -69,8 +94,8 @@ std::string module_name_from_path(std::string_view path) {
 }
 
 int run_tool(const char* argv0, const std::function<void()>& main_sequence) {
-    // Allocations outside the sample buffers (a listing line of extraordinary
-    // length) report like a sample that does not fit, from this site.
+    // Allocations that no step names a file for report like a sample that does not
+    // fit, from this site.
     const auto unattributed = std::source_location::current();
     try {
         try {
@@ -80,6 +105,7 @@ int run_tool(const char* argv0, const std::function<void()>& main_sequence) {
             fail_out_of_memory(unattributed);
         }
     } catch (const ToolFailure& failure) {
+        if (!failure.note().empty()) std::cerr << failure.note() << std::endl;
         write_to_stdout(
             format_report(failure.kind(), failure.error(), executable_name(argv0), failure.site()));
         return 1;

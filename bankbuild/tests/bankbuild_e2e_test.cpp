@@ -249,6 +249,7 @@ struct FailureRow {
     std::function<bool(const TempDir&)> setup;  // false: cannot be made here (skip)
     const char* exception;
     const char* text;
+    std::string note;  // the one line on standard error, without its line end
     Limits limits{};
 };
 
@@ -289,8 +290,9 @@ const FailureRow kFailureRows[] = {
          old_bank(d);
          return true;
      },
-     "EInOutError", "File not found"},
-    {"MissingListingAndBank", [](const TempDir&) { return true; }, "EInOutError", "File not found"},
+     "EInOutError", "File not found", "sfx.INF: cannot open: File not found"},
+    {"MissingListingAndBank", [](const TempDir&) { return true; }, "EInOutError", "File not found",
+     "sfx.INF: cannot open: File not found"},
     // A bank file that may not be written stops the run before any WAV is read
     // (the listing names a missing WAV, which would otherwise fail first).
     {"ReadOnlyIndex",
@@ -300,7 +302,7 @@ const FailureRow kFailureRows[] = {
          fs::permissions(d / "sfx.SDT", fs::perms::owner_read);
          return true;
      },
-     "EInOutError", "File access denied"},
+     "EInOutError", "File access denied", "sfx.SDT: cannot write: File access denied"},
     {"ReadOnlySampleFile",
      [](const TempDir& d) {
          old_bank(d);
@@ -308,14 +310,14 @@ const FailureRow kFailureRows[] = {
          fs::permissions(d / "sfx.RAW", fs::perms::owner_read | fs::perms::others_read);
          return true;
      },
-     "EInOutError", "File access denied"},
+     "EInOutError", "File access denied", "sfx.RAW: cannot write: File access denied"},
     {"ImmutableIndex",
      [](const TempDir& d) {
          old_bank(d);
          listing_with(d, "missing.wav");
          return set_immutable(d / "sfx.SDT", true);
      },
-     "EInOutError", "File access denied"},
+     "EInOutError", "File access denied", "sfx.SDT: cannot write: File access denied"},
     {"IndexIsAFolder",
      [](const TempDir& d) {
          write_file(d / "sfx.RAW", kOldRaw);
@@ -323,54 +325,59 @@ const FailureRow kFailureRows[] = {
          listing_with(d, "missing.wav");
          return true;
      },
-     "EInOutError", "File access denied"},
+     "EInOutError", "File access denied", "sfx.SDT: cannot write: File access denied"},
     {"FolderNotWritable",
      [](const TempDir& d) {
          old_bank(d);
          listing_with(d, "good.wav");
          return set_immutable(d.path(), true);
      },
-     "EInOutError", "File access denied"},
-    {"MissingWavInTheMiddle", bad_wav([](const TempDir&) { return true; }), "EInOutError", "File not found"},
+     "EInOutError", "File access denied", "sfx.SDT: cannot write: File access denied"},
+    {"MissingWavInTheMiddle", bad_wav([](const TempDir&) { return true; }), "EInOutError", "File not found",
+     "bad.wav: cannot open: File not found"},
     {"WavInAMissingFolder", bad_wav([](const TempDir&) { return true; }, "no such folder/x.wav"),
-     "EInOutError", "File not found"},
+     "EInOutError", "File not found", "no such folder/x.wav: cannot open: File not found"},
     {"WavPathThroughAFile", bad_wav([](const TempDir&) { return true; }, "good.wav/x.wav"), "EInOutError",
-     "Invalid filename"},
+     "Invalid filename", "good.wav/x.wav: cannot open: Invalid filename"},
     {"WavNameTooLong", bad_wav([](const TempDir&) { return true; }, std::string(300, 'w') + ".wav"),
-     "EInOutError", "Invalid filename"},
+     "EInOutError", "Invalid filename",
+     // Cut at 300 bytes in the message.
+     std::string(300, 'w') + "\xE2\x80\xA6: cannot open: Invalid filename"},
     // A NUL inside a name would otherwise open the file named by the text before it.
     {"WavNameWithANul", bad_wav([](const TempDir&) { return true; }, std::string("good.wav\0tail", 13)),
-     "EInOutError", "Invalid filename"},
+     "EInOutError", "Invalid filename", "good.wav\\x00tail: cannot open: Invalid filename"},
     {"WavIsAFolder", bad_wav([](const TempDir& d) {
          fs::create_directory(d / "bad.wav");
          return true;
      }),
-     "EInOutError", "File access denied"},
+     "EInOutError", "File access denied", "bad.wav: cannot open: File access denied"},
     {"WavShorterThanItsHeader", bad_wav([](const TempDir& d) {
          write_file(d / "bad.wav", wav_header(0, 8000).substr(0, 43));
          return true;
      }),
-     "EInOutError", "Read beyond end of file"},
+     "EInOutError", "Read beyond end of file", "bad.wav: the file ends before the end of its 44-byte header"},
     {"WavShorterThanItsDataSize", bad_wav([](const TempDir& d) {
          write_file(d / "bad.wav", wav_header(10, 8000) + "123456789");
          return true;
      }),
-     "EInOutError", "Read beyond end of file"},
+     "EInOutError", "Read beyond end of file",
+     "bad.wav: the file ends before the end of the sample (10 bytes from byte 44)"},
     {"DataSizeBeyond31Bits", bad_wav([](const TempDir& d) {
          write_file(d / "bad.wav", wav_header(0x80000000u, 8000) + "x");
          return true;
      }),
-     "EInOutError", "Disk full"},
+     "EInOutError", "Disk full", "bad.wav: the bank would pass 2 GiB with this sample of 2147483648 bytes"},
     {"NoMemoryForASample", bad_wav([](const TempDir& d) {
          write_file(d / "bad.wav", wav_header(0x7FFFF000u, 8000));
          return !kSanitized;
      }),
-     "EOutOfMemory", "Out of memory", Limits{512ull << 20, 0}},
+     "EOutOfMemory", "Out of memory", "bad.wav: cannot hold a sample of 2147479552 bytes: Out of memory",
+     Limits{512ull << 20, 0}},
     {"FileSizeLimitReached", bad_wav([](const TempDir& d) {
          write_file(d / "bad.wav", wav_file(sample_bytes(100, 15), 8000));
          return true;
      }),
-     "EInOutError", "Disk full", Limits{0, 100}},
+     "EInOutError", "Disk full", "sfx.RAW: cannot write: Disk full", Limits{0, 100}},
 };
 
 class BankbuildFailure : public testing::TestWithParam<FailureRow> {};
@@ -389,9 +396,11 @@ TEST_P(BankbuildFailure, ReportsAndLeavesThePreviousBank) {
     TempDir dir;
     if (!row.setup(dir)) GTEST_SKIP() << row.name << " cannot be set up on this machine";
     const auto before = snapshot(dir);
-    const RunResult r = run_in(kExe, dir.path(), row.limits);
+    const ToolRun r = run_tool_in(kExe, dir.path(), {}, row.limits);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(report_address(r.out, row.exception, "bankbuild", row.text), "") << r.out;
+    // One line on standard error names the file the failure was about.
+    EXPECT_EQ(r.err, row.note + "\n");
     // Every file as it was (the old bank byte for byte), nothing added: no
     // temporary file is left behind.
     EXPECT_EQ(snapshot(dir), before);
@@ -410,10 +419,11 @@ TEST(BankbuildCommit, SecondFileFailingPutsTheFirstBack) {
     listing_with(dir, "good.wav");
     const auto before = snapshot(dir);
     const BindMount bind{(dir / "sdt-mounted-over").string(), (dir / "sfx.SDT").string()};
-    const RunResult r = run_in(kExe, dir.path(), Limits{}, bind);
+    const ToolRun r = run_tool_in(kExe, dir.path(), {}, Limits{}, bind);
     if (r.exit_code == kNoMountNamespace) GTEST_SKIP() << "no mount namespace for this test here";
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(report_address(r.out, "EInOutError", "bankbuild", "I/O error 16"), "") << r.out;  // EBUSY
+    EXPECT_EQ(r.err, "sfx.SDT and sfx.RAW: cannot put the new bank in place: I/O error 16\n");
     EXPECT_EQ(snapshot(dir), before);
 }
 

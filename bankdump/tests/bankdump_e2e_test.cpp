@@ -142,6 +142,7 @@ struct FailureRow {
     std::function<bool(const TempDir&)> setup;  // false: cannot be made here (skip)
     const char* exception;
     const char* text;
+    std::string note;                           // the one line on standard error
     std::function<void(const TempDir&)> check;  // what the stopped run left behind
     Limits limits{};
 };
@@ -200,20 +201,22 @@ const FailureRow kFailureRows[] = {
          write_file(d / "sfx.RAW", kRaw);
          return true;
      },
-     "EInOutError", "File not found", [](const TempDir& d) { expect_names(d, {"sfx.RAW"}); }},
+     "EInOutError", "File not found", "sfx.SDT: cannot open: File not found",
+     [](const TempDir& d) { expect_names(d, {"sfx.RAW"}); }},
     {"MissingSampleFile",
      [](const TempDir& d) {
          write_file(d / "sfx.SDT", sdt_bytes(kTwoGood));
          return true;
      },
-     "EInOutError", "File not found", [](const TempDir& d) { expect_names(d, {"sfx.SDT"}); }},
+     "EInOutError", "File not found", "sfx.RAW: cannot open: File not found",
+     [](const TempDir& d) { expect_names(d, {"sfx.SDT"}); }},
     {"IndexIsAFolder",
      [](const TempDir& d) {
          fs::create_directory(d / "sfx.SDT");
          write_file(d / "sfx.RAW", kRaw);
          return true;
      },
-     "EInOutError", "File access denied",
+     "EInOutError", "File access denied", "sfx.SDT: cannot open: File access denied",
      [](const TempDir& d) {
          expect_names(d, {"sfx.SDT", "sfx.RAW"});
      }},
@@ -224,7 +227,7 @@ const FailureRow kFailureRows[] = {
          fs::permissions(d / "sfx.INF", fs::perms::owner_read);
          return true;
      },
-     "EInOutError", "File access denied",
+     "EInOutError", "File access denied", "sfx.INF: cannot write: File access denied",
      [](const TempDir& d) {
          expect_names(d, {"sfx.SDT", "sfx.RAW", "sfx.INF"});
          EXPECT_EQ(read_file(d / "sfx.INF"), "old listing");
@@ -235,7 +238,7 @@ const FailureRow kFailureRows[] = {
          write_file(d / "sfx.INF", "old listing");
          return set_immutable(d / "sfx.INF", true);
      },
-     "EInOutError", "File access denied",
+     "EInOutError", "File access denied", "sfx.INF: cannot write: File access denied",
      [](const TempDir& d) {
          expect_names(d, {"sfx.SDT", "sfx.RAW", "sfx.INF"});
          EXPECT_EQ(read_file(d / "sfx.INF"), "old listing");
@@ -245,7 +248,7 @@ const FailureRow kFailureRows[] = {
          bank(d, kTwoGood, kRaw);
          return set_immutable(d.path(), true);
      },
-     "EInOutError", "File access denied",
+     "EInOutError", "File access denied", "sfx.INF: cannot write: File access denied",
      [](const TempDir& d) {
          expect_names(d, {"sfx.SDT", "sfx.RAW"});
      }},
@@ -255,7 +258,7 @@ const FailureRow kFailureRows[] = {
          write_file(d / "sfx.RAW", kRaw);
          return true;
      },
-     "EInOutError", "Read beyond end of file",
+     "EInOutError", "Read beyond end of file", "sfx.SDT: the file ends inside a record (7 of its 20 bytes)",
      [](const TempDir& d) {
          // The WAV files of the records before it are complete; no listing of them
          // is left to be built into a short bank.
@@ -269,7 +272,7 @@ const FailureRow kFailureRows[] = {
          write_file(d / "sfx.INF", kUsersListing);
          return true;
      },
-     "EInOutError", "Read beyond end of file",
+     "EInOutError", "Read beyond end of file", "sfx.SDT: the file ends inside a record (7 of its 20 bytes)",
      [](const TempDir& d) {
          EXPECT_EQ(read_file(d / "sfx.INF"), kUsersListing);
          expect_names(d, {"sfx.SDT", "sfx.RAW", "sfx.INF", "sfx00000.wav", "sfx00001.wav"});
@@ -280,6 +283,7 @@ const FailureRow kFailureRows[] = {
          return true;
      },
      "EInOutError", "Read beyond end of file",
+     "sfx.RAW: the file ends before the end of the sample (51 bytes from byte 250)",
      [](const TempDir& d) {
          expect_first_two_complete(d);
          EXPECT_EQ(read_file(d / "sfx00002.wav"), wav_header(51, 22050));
@@ -290,9 +294,20 @@ const FailureRow kFailureRows[] = {
          bank(d, two_good_then({-1, 10, 22050, 0, 0}), kRaw);
          return true;
      },
-     "EInOutError", "Read beyond end of file",
+     "EInOutError", "Read beyond end of file", "sfx.RAW: the sample would start before the file (at byte -1)",
      [](const TempDir& d) {
          EXPECT_EQ(read_file(d / "sfx00002.wav"), wav_header(10, 22050));
+         expect_no_listing(d);
+     }},
+    {"NegativeOffsetWithoutASample",
+     [](const TempDir& d) {
+         bank(d, two_good_then({-7, 0, 22050, 0, 0}), kRaw);
+         return true;
+     },
+     "EInOutError", "Read beyond end of file",
+     "sfx.SDT: the record of sfx00002.wav has the offset -7: Read beyond end of file",
+     [](const TempDir& d) {
+         EXPECT_EQ(read_file(d / "sfx00002.wav"), wav_header(0, 22050));
          expect_no_listing(d);
      }},
     {"NegativeSize",
@@ -300,7 +315,7 @@ const FailureRow kFailureRows[] = {
          bank(d, two_good_then({0, -5, 22050, 0, 0}), kRaw);
          return true;
      },
-     "EInOutError", "Read beyond end of file",
+     "EInOutError", "Read beyond end of file", "sfx.SDT: the record of sfx00002.wav has the size -5, below 0",
      [](const TempDir& d) {
          EXPECT_EQ(read_file(d / "sfx00002.wav"), wav_header(static_cast<std::uint32_t>(-5), 22050));
          expect_no_listing(d);
@@ -312,7 +327,7 @@ const FailureRow kFailureRows[] = {
          fs::permissions(d / "sfx00001.wav", fs::perms::owner_read);
          return true;
      },
-     "EInOutError", "File access denied",
+     "EInOutError", "File access denied", "sfx00001.wav: cannot write: File access denied",
      [](const TempDir& d) {
          EXPECT_EQ(read_file(d / "sfx00001.wav"), "kept");
          expect_no_listing(d);
@@ -323,20 +338,22 @@ const FailureRow kFailureRows[] = {
          fs::create_directory(d / "sfx00000.wav");
          return true;
      },
-     "EInOutError", "File access denied", [](const TempDir& d) { expect_no_listing(d); }},
+     "EInOutError", "File access denied", "sfx00000.wav: cannot write: File access denied",
+     [](const TempDir& d) { expect_no_listing(d); }},
     {"DiskFullWritingAWav",
      [](const TempDir& d) {
          bank(d, kTwoGood, kRaw);
          fs::create_symlink("/dev/full", d / "sfx00000.wav");
          return fs::exists("/dev/full");
      },
-     "EInOutError", "Disk full", [](const TempDir& d) { expect_no_listing(d); }},
+     "EInOutError", "Disk full", "sfx00000.wav: cannot write: Disk full",
+     [](const TempDir& d) { expect_no_listing(d); }},
     {"DiskFullWritingTheListing",
      [](const TempDir& d) {
          bank(d, kTwoGood, kRaw);  // WAV files of 144 and 44 bytes, a listing of more than 300
          return true;
      },
-     "EInOutError", "Disk full",
+     "EInOutError", "Disk full", "sfx.INF: cannot write: Disk full",
      [](const TempDir& d) {
          expect_first_two_complete(d);
          expect_no_listing(d);
@@ -349,7 +366,7 @@ const FailureRow kFailureRows[] = {
          fs::create_symlink("/dev/full", d / "sfx.INF");
          return fs::exists("/dev/full");
      },
-     "EInOutError", "Invalid filename",
+     "EInOutError", "Invalid filename", "sfx.INF: cannot write: Invalid filename",
      [](const TempDir& d) {
          EXPECT_EQ(fs::read_symlink(d / "sfx.INF"), "/dev/full");
          expect_names(d, {"sfx.SDT", "sfx.RAW", "sfx.INF"});
@@ -359,7 +376,7 @@ const FailureRow kFailureRows[] = {
          bank(d, {{0, 300, 8000, 0, 0}}, kRaw);
          return true;
      },
-     "EInOutError", "Disk full",
+     "EInOutError", "Disk full", "sfx00000.wav: cannot write: Disk full",
      [](const TempDir& d) {
          EXPECT_EQ(fs::file_size(d / "sfx00000.wav"), 200u);
          expect_no_listing(d);
@@ -370,7 +387,7 @@ const FailureRow kFailureRows[] = {
          bank(d, two_good_then({0, 2147483647, 8000, 0, 0}), kRaw);
          return !kSanitized;
      },
-     "EOutOfMemory", "Out of memory",
+     "EOutOfMemory", "Out of memory", "sfx.RAW: cannot hold a sample of 2147483647 bytes: Out of memory",
      [](const TempDir& d) {
          EXPECT_EQ(read_file(d / "sfx00002.wav"), wav_header(2147483647, 8000));
          expect_no_listing(d);
@@ -382,9 +399,10 @@ TEST_P(BankdumpFailure, ReportsAndStops) {
     const FailureRow& row = GetParam();
     TempDir dir;
     if (!row.setup(dir)) GTEST_SKIP() << row.name << " cannot be set up on this machine";
-    const RunResult r = run_in(kExe, dir.path(), row.limits);
+    const ToolRun r = run_tool_in(kExe, dir.path(), {}, row.limits);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(report_address(r.out, row.exception, "bankdump", row.text), "") << r.out;
+    EXPECT_EQ(r.err, row.note + "\n");
     row.check(dir);
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <new>
 #include <set>
 #include <source_location>
 #include <string>
@@ -84,6 +86,63 @@ TEST(RunTool, PrintsTheReportAndReturnsOne) {
     EXPECT_EQ(out.size(), std::string("Exception EInOutError in module bankdump at 00000000.\n"
                                       "File access denied.\r\n")
                               .size());
+}
+
+TEST(RunTool, NoteGoesToStandardErrorAndTheReportStaysAsItIs) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = run_tool("bankbuild", [] {
+        fail_io(2, std::source_location::current(), "engine.wav: cannot open: File not found");
+    });
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(out.find(".\nFile not found.\r\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("engine.wav"), std::string::npos) << out;
+    EXPECT_EQ(err, "engine.wav: cannot open: File not found\n");
+}
+
+TEST(NamingFile, TheInnermostNoteStays) {
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        FailureKind kind;
+        std::string note;
+    };
+    const std::vector<Case> cases = {
+        {"a failure without a note", [] { fail_io(5, std::source_location::current()); }, FailureKind::InOut,
+         "sfx.SDT: cannot write: File access denied"},
+        {"a failure with its own note",
+         [] { fail_io(100, std::source_location::current(), "sfx.SDT: the file ends inside a record"); },
+         FailureKind::InOut, "sfx.SDT: the file ends inside a record"},
+        {"a nested step",
+         [] {
+             naming_file("inner.wav", "cannot read", [] { fail_io(1117, std::source_location::current()); });
+         },
+         FailureKind::InOut, "inner.wav: cannot read: I/O error 1117"},
+        {"no memory", [] { throw std::bad_alloc(); }, FailureKind::OutOfMemory,
+         "sfx.SDT: cannot write: Out of memory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            naming_file("sfx.SDT", "cannot write", c.step);
+            ADD_FAILURE() << "no failure";
+        } catch (const ToolFailure& failure) {
+            EXPECT_EQ(failure.kind(), c.kind);
+            EXPECT_EQ(failure.note(), c.note);
+        }
+    }
+    // A file name with control characters or of great length is quoted for the message.
+    try {
+        naming_file(std::string("a\nb\0c", 5) + std::string(400, 'x'), "cannot open",
+                    [] { fail_io(2, std::source_location::current()); });
+    } catch (const ToolFailure& failure) {
+        EXPECT_EQ(failure.note(),
+                  "a\\nb\\x00c" + std::string(295, 'x') + "\xE2\x80\xA6: cannot open: File not found");
+    }
+    // What a step returns passes through.
+    EXPECT_EQ(naming_file("x", "y", [] { return 42; }), 42);
 }
 
 TEST(RunTool, CompletedRunPrintsNothing) {

@@ -42,6 +42,7 @@ struct Outcome {
     int error = 0;
     std::uint32_t site = 0;
     std::string arrived;
+    std::string note;
 };
 
 Outcome copy(const std::optional<test::fs::path>& elsewhere, std::int64_t offset, std::size_t size,
@@ -54,9 +55,9 @@ Outcome copy(const std::optional<test::fs::path>& elsewhere, std::int64_t offset
     File to = create_for_writing(to_path);
     Outcome outcome;
     try {
-        copy_sample(from, offset, size, to, obtain);
+        copy_sample(from, offset, size, to, {"from.wav", "sfx.RAW"}, obtain);
     } catch (const ToolFailure& failure) {
-        outcome = {true, failure.kind(), failure.error(), failure.site(), ""};
+        outcome = {true, failure.kind(), failure.error(), failure.site(), "", failure.note()};
     }
     close_file(to);
     outcome.arrived = test::read_file(to_path);
@@ -83,12 +84,16 @@ TEST(CopySample, MissingRangeIsOneFailedReadWithNothingWritten) {
         const char* name;
         std::int64_t offset;
         std::size_t size;
+        const char* note;
     };
     const Case cases[] = {
-        {"one byte past the end", 10, 11},
-        {"starting at the end", 20, 1},
-        {"starting past the end", 100, 5},
-        {"negative offset", -1, 5},
+        {"one byte past the end", 10, 11,
+         "from.wav: the file ends before the end of the sample (11 bytes from byte 10)"},
+        {"starting at the end", 20, 1,
+         "from.wav: the file ends before the end of the sample (1 bytes from byte 20)"},
+        {"starting past the end", 100, 5,
+         "from.wav: the file ends before the end of the sample (5 bytes from byte 100)"},
+        {"negative offset", -1, 5, "from.wav: the sample would start before the file (at byte -1)"},
     };
     std::uint32_t site = 0;
     for (const auto& elsewhere : destinations()) {
@@ -99,6 +104,7 @@ TEST(CopySample, MissingRangeIsOneFailedReadWithNothingWritten) {
             EXPECT_EQ(outcome.kind, FailureKind::InOut);
             EXPECT_EQ(outcome.error, kErrorReadBeyondEnd);
             EXPECT_EQ(outcome.arrived, "");
+            EXPECT_EQ(outcome.note, c.note);
             if (site == 0) site = outcome.site;
             EXPECT_EQ(outcome.site, site) << "another place reported";
         }
@@ -113,7 +119,24 @@ TEST(CopySample, NoMemoryForTheBufferComesBeforeTheRange) {
             ASSERT_TRUE(outcome.failed);
             EXPECT_EQ(outcome.kind, FailureKind::OutOfMemory);
             EXPECT_EQ(outcome.arrived, "");
+            EXPECT_EQ(outcome.note, "from.wav: cannot hold a sample of 10 bytes: Out of memory");
         }
+    }
+}
+
+// A write that fails is the destination's: its note names that file.
+TEST(CopySample, FullDiskNamesTheDestination) {
+    if (!test::fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    TempDir dir;
+    test::write_file(dir / "from", kSource);
+    File from = open_for_reading(dir / "from");
+    File to = create_for_writing("/dev/full");
+    try {
+        copy_sample(from, 0, 10, to, {"from.wav", "sfx.RAW"});
+        ADD_FAILURE() << "copied into a full disk";
+    } catch (const ToolFailure& failure) {
+        EXPECT_EQ(failure.error(), kErrorDiskFull);
+        EXPECT_EQ(failure.note(), "sfx.RAW: cannot write: Disk full");
     }
 }
 

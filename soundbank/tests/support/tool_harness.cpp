@@ -66,6 +66,20 @@ std::string sample_bytes(std::size_t size, unsigned seed) {
     return s;
 }
 
+ToolRun run_tool_in(const std::string& exe, const fs::path& dir, const std::vector<std::string>& arguments,
+                    Limits limits, const BindMount& bind) {
+    TempDir capture;
+    ChildOptions options;
+    options.working_folder = dir;
+    options.limits = limits;
+    options.bind = bind;
+    options.error_file = capture / "err";
+    std::vector<std::string> argv = {exe};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const RunResult result = ChildProcess::run_program(argv, options).wait();
+    return {result.exit_code, result.out, read_file(capture / "err")};
+}
+
 std::string report_address(const std::string& out, const std::string& cls, const std::string& module,
                            const std::string& text) {
     const std::string head = "Exception " + cls + " in module " + module + " at ";

@@ -34,6 +34,19 @@ std::string listing_header();
 // Pseudo-random bytes, the same for the same seed.
 std::string sample_bytes(std::size_t size, unsigned seed);
 
+// A run of a console tool with its standard error as well.
+struct ToolRun {
+    int exit_code = -1;
+    std::string out;  // standard output, byte for byte
+    std::string err;  // standard error, byte for byte
+};
+
+// Runs `exe` with `arguments` in `dir` and waits for it; standard error lands
+// outside `dir`.
+ToolRun run_tool_in(const std::string& exe, const fs::path& dir,
+                    const std::vector<std::string>& arguments = {}, Limits limits = {},
+                    const BindMount& bind = {});
+
 // Matches "Exception <cls> in module <module> at XXXXXXXX.\n<text>.\r\n" and
 // returns the eight hex digits, or an empty string when the report differs.
 std::string report_address(const std::string& out, const std::string& cls, const std::string& module,

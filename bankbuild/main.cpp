@@ -14,7 +14,9 @@ constexpr ToolUsage kUsage = {"bankbuild",
                               "Builds the sound bank in the current folder from a listing and WAV files.\n"
                               "Reads   sfx.INF (the listing) and the WAV files it names, in listing order.\n"
                               "Writes  sfx.SDT (the index) and sfx.RAW (the samples); the previous bank is\n"
-                              "        replaced only once the new one is complete.\n"};
+                              "        replaced only once the new one is complete.\n"
+                              "A listing that has lines but no entry, or that is UTF-16 or UTF-32 text, is\n"
+                              "refused.\n"};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "failure.h"
+#include "listing_reader.h"
 #include "text_io.h"
 
 namespace cvx {
@@ -47,6 +48,9 @@ std::string bank_full_note(std::string_view name, std::uint64_t bank_bytes) {
 
 void build_bank() {
     File inf = naming_file("sfx.INF", "cannot open", [] { return open_for_reading("sfx.INF"); });
+    ListingReader listing(inf);
+    if (const auto wide = listing.wide_text())
+        fail_io(kErrorNotSupported, Where::current(), file_note("sfx.INF", *wide));
     // A run that was killed could not remove its temporary files.
     files::remove_stale_temporaries({"sfx.SDT", "sfx.RAW"}, kBankTemporaryKind);
     // Dropped before the end, each removes its temporary file.
@@ -55,21 +59,25 @@ void build_bank() {
     naming_file("sfx.SDT", "cannot write", [&] { open_for_rewrite(sdt, "sfx.SDT"); });
     naming_file("sfx.RAW", "cannot write", [&] { open_for_rewrite(raw, "sfx.RAW"); });
     BufferedWriter index(sdt.file());
-    LineReader listing([&inf](char* buffer, std::size_t capacity) {
-        return naming_file("sfx.INF", "cannot read", [&] { return read_up_to(inf, buffer, capacity); });
-    });
 
     std::int32_t raw_length = 0;  // the offset of the next sample
-    std::string line;
-    while (naming_file("sfx.INF", "cannot read", [&] { return listing.next_line(line); })) {
-        const auto entry = parse_listing_line(line);
-        if (!entry) continue;  // blank, comment or invalid: skipped without a trace
-        const SdtRecord record = append_sample(*entry, raw_length, raw.file());
+    std::size_t entries = 0;
+    SkippedLines skipped;
+    ListingLine line;
+    while (listing.next(line)) {
+        if (line.kind == ListingLineKind::Skipped) skipped.add(listing.line_number(), line.reason);
+        if (line.kind != ListingLineKind::Entry) continue;  // blank, comment or invalid: skipped
+        ++entries;
+        const SdtRecord record = append_sample(line.entry, raw_length, raw.file());
         const SdtRecordBytes record_bytes = write_sdt_record(record);
         naming_file("sfx.SDT", "cannot write",
                     [&] { index.write(record_bytes.data(), record_bytes.size()); });
         raw_length = record.offset + record.size;
     }
+    // Lines that all went wrong (TABs turned into spaces, say) must not make an
+    // empty bank out of a full one.
+    if (entries == 0 && skipped.count > 0)
+        fail_io(kErrorInvalidData, Where::current(), no_entry_note(skipped));
 
     naming_file("sfx.INF", "cannot read", [&] { close_file(inf); });
     // Both files reach the disk before they take the old ones' places, so that a

@@ -27,13 +27,15 @@ SdtRecord append_sample(const ListingEntry& entry, std::int32_t raw_length, File
 // The note of a sample that does not fit the bank's signed 32-bit offsets.
 std::string bank_full_note(std::string_view name, std::uint64_t bank_bytes);
 
-// The main sequence: opens sfx.INF; removes the temporary files that a killed run
-// of its own left beside sfx.SDT and sfx.RAW; writes the new bank to temporary
-// files beside them (a target that may not be written fails before any WAV file
-// is read); appends each valid entry's sample and record, in listing order; and
-// puts both files in place together only after the last entry. Throws the
-// ToolFailure of the first operation that fails: the previous sfx.SDT and sfx.RAW
-// then stay as they were, and no temporary file is left.
+// The main sequence: opens sfx.INF and refuses a listing in UTF-16 or UTF-32;
+// removes the temporary files that a killed run of its own left beside sfx.SDT
+// and sfx.RAW; writes the new bank to temporary files beside them (a target that
+// may not be written fails before any WAV file is read); appends each valid
+// entry's sample and record, in listing order; refuses a listing that has lines
+// but not one entry among them (blank lines and comments alone make an empty
+// bank); and puts both files in place together only after the last entry. Throws
+// the ToolFailure of the first operation that fails: the previous sfx.SDT and
+// sfx.RAW then stay as they were, and no temporary file is left.
 void build_bank();
 
 }  // namespace cvx

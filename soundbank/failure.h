@@ -25,6 +25,12 @@ inline constexpr int kErrorTooManyOpenFiles = 4;
 inline constexpr int kErrorAccessDenied = 5;
 inline constexpr int kErrorReadBeyondEnd = 100;
 inline constexpr int kErrorDiskFull = 101;
+// Numbers of Windows' own table for failures that are no file operation: a file
+// whose content is invalid (ERROR_INVALID_DATA), and one in a form the tools do
+// not read (ERROR_NOT_SUPPORTED). The report says "I/O error 13" or "I/O error 50";
+// the note on standard error says what is wrong.
+inline constexpr int kErrorInvalidData = 13;
+inline constexpr int kErrorNotSupported = 50;
 
 enum class FailureKind { InOut, OutOfMemory };
 

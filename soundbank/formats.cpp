@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
+
+#include "files/message_text.h"
 
 namespace cvx {
 namespace {
@@ -191,27 +194,71 @@ std::optional<std::int32_t> parse_int32(std::string_view text) {
 }
 
 std::optional<ListingEntry> parse_listing_line(std::string_view line) {
-    line = trim_blanks(line);
-    if (line.empty() || line[0] == ';') return std::nullopt;
+    ListingLine read = read_listing_line(line);
+    if (read.kind != ListingLineKind::Entry) return std::nullopt;
+    return std::move(read.entry);
+}
 
+ListingLine read_listing_line(std::string_view line) {
+    ListingLine read;
+    line = trim_blanks(line);
+    if (line.empty()) return read;
+    if (line[0] == ';') {
+        read.kind = ListingLineKind::Comment;
+        return read;
+    }
+
+    read.kind = ListingLineKind::Skipped;
     const std::size_t tab1 = line.find('\t');
-    if (tab1 == std::string_view::npos) return std::nullopt;
+    if (tab1 == std::string_view::npos) {
+        read.reason = "no TAB after the file name";
+        return read;
+    }
     const std::size_t tab2 = line.find('\t', tab1 + 1);
-    if (tab2 == std::string_view::npos) return std::nullopt;
+    if (tab2 == std::string_view::npos) {
+        read.reason = "no TAB after the first value";
+        return read;
+    }
     const std::size_t tab3 = line.find('\t', tab2 + 1);
 
-    const auto unknown1 = parse_int32(trim_blanks(line.substr(tab1 + 1, tab2 - tab1 - 1)));
-    if (!unknown1) return std::nullopt;
+    const std::string_view field1 = trim_blanks(line.substr(tab1 + 1, tab2 - tab1 - 1));
+    const auto unknown1 = parse_int32(field1);
+    if (!unknown1) {
+        read.reason = "bad number " + files::quoted_text(field1);
+        return read;
+    }
     const std::string_view rest = line.substr(tab2 + 1);
-    const auto unknown2 =
-        parse_int32(trim_blanks(tab3 == std::string_view::npos ? rest : rest.substr(0, tab3 - tab2 - 1)));
-    if (!unknown2) return std::nullopt;
+    const std::string_view field2 =
+        trim_blanks(tab3 == std::string_view::npos ? rest : rest.substr(0, tab3 - tab2 - 1));
+    const auto unknown2 = parse_int32(field2);
+    if (!unknown2) {
+        read.reason = "bad number " + files::quoted_text(field2);
+        return read;
+    }
 
-    ListingEntry entry;
-    entry.wav_file = std::string(trim_blanks(line.substr(0, tab1)));
-    entry.unknown1 = *unknown1;
-    entry.unknown2 = *unknown2;
-    return entry;
+    read.kind = ListingLineKind::Entry;
+    read.entry.wav_file = std::string(trim_blanks(line.substr(0, tab1)));
+    read.entry.unknown1 = *unknown1;
+    read.entry.unknown2 = *unknown2;
+    return read;
+}
+
+std::optional<std::string> wide_text_problem(std::string_view head) {
+    const auto starts_with = [head](std::string_view mark) { return head.substr(0, mark.size()) == mark; };
+    const char* encoding = nullptr;
+    if (starts_with(std::string_view("\xFF\xFE\0\0", 4)) || starts_with(std::string_view("\0\0\xFE\xFF", 4)))
+        encoding = "UTF-32";
+    else if (starts_with("\xFF\xFE") || starts_with("\xFE\xFF"))
+        encoding = "UTF-16";
+    const std::string_view advice = "; bankbuild reads single-byte (ANSI) text: save the listing as ANSI";
+    if (encoding)
+        return "the listing is " + std::string(encoding) + " text (it starts with a byte-order mark)" +
+               std::string(advice);
+    const std::string_view first_line = head.substr(0, head.find('\n'));
+    if (first_line.find('\0') != std::string_view::npos)
+        return "the listing's first line holds NUL bytes, as UTF-16 and UTF-32 text does" +
+               std::string(advice);
+    return std::nullopt;
 }
 
 std::optional<std::int32_t> end_of_sample(std::int64_t offset, std::int64_t size) {

@@ -88,6 +88,17 @@ struct ListingEntry {
     friend bool operator==(const ListingEntry&, const ListingEntry&) = default;
 };
 
+// What one line of a listing is to bankbuild, and for a skipped line why.
+enum class ListingLineKind { Blank, Comment, Entry, Skipped };
+
+struct ListingLine {
+    ListingLineKind kind = ListingLineKind::Blank;
+    ListingEntry entry;  // an Entry's
+    // A Skipped line's reason: "no TAB after the file name", "no TAB after the
+    // first value" or "bad number" and the value in quotes.
+    std::string reason;
+};
+
 // Removes every leading and trailing character with a code from 0 to 32.
 std::string_view trim_blanks(std::string_view text);
 
@@ -99,6 +110,15 @@ std::optional<std::int32_t> parse_int32(std::string_view text);
 // One line of text (without its line end) as an entry, or nothing when the line
 // is blank, a comment, lacks a TAB or holds an invalid value.
 std::optional<ListingEntry> parse_listing_line(std::string_view line);
+
+// The same with the kind of line and, for a skipped one, the reason.
+ListingLine read_listing_line(std::string_view line);
+
+// Why a listing whose first bytes are `head` (its first line at least, where it
+// has a line end) is no single-byte text: a byte-order mark of UTF-16 or UTF-32,
+// or NUL bytes in its first line, as text in those encodings has. Nothing when
+// neither is there.
+std::optional<std::string> wide_text_problem(std::string_view head);
 
 // The offset that follows a sample of `size` bytes placed at `offset`, or nothing
 // when either value, or the end of the sample, lies outside 0 to 2147483647.

@@ -278,6 +278,31 @@ std::function<bool(const TempDir&)> bad_wav(std::function<bool(const TempDir&)> 
     };
 }
 
+// The bank is old and the listing is `text`; good.wav is there.
+std::function<bool(const TempDir&)> bad_listing(const std::string& text) {
+    return [text](const TempDir& d) {
+        old_bank(d);
+        write_file(d / "good.wav", wav_file(sample_bytes(40, 13), 22050));
+        write_file(d / "sfx.INF", text);
+        return true;
+    };
+}
+
+// `text` (ASCII) in UTF-16 or UTF-32, little- or big-endian, as Notepad and other
+// editors save "Unicode" text.
+std::string wide(const std::string& text, std::size_t width, bool big_endian) {
+    std::string out;
+    for (char c : text) {
+        std::string unit(width, '\0');
+        unit[big_endian ? width - 1 : 0] = c;
+        out += unit;
+    }
+    return out;
+}
+
+const std::string kListingText = listing_header() + "good.wav\t0\t-1\r\n";
+const std::string kAnsiAdvice = "; bankbuild reads single-byte (ANSI) text: save the listing as ANSI";
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #else
@@ -378,6 +403,27 @@ const FailureRow kFailureRows[] = {
          return true;
      }),
      "EInOutError", "Disk full", "sfx.RAW: cannot write: Disk full", Limits{0, 100}},
+    // Listings that would make an empty bank out of a full one by a slip.
+    {"ListingWhoseTabsBecameSpaces", bad_listing(listing_header() + "good.wav 0 -1\r\n"), "EInOutError",
+     "I/O error 13", "sfx.INF: no entry among its lines: line 9 skipped: no TAB after the file name"},
+    {"ListingOfSkippedLinesOnly",
+     bad_listing("\r\ngood.wav\t0\r\n; a comment\r\ngood.wav\t1O0\t-1\r\ngood.wav 0 -1\r\n"), "EInOutError",
+     "I/O error 13",
+     "sfx.INF: no entry among its lines: line 2 skipped: no TAB after the first value (and 2 more skipped "
+     "lines)"},
+    {"ListingInUtf16", bad_listing("\xFF\xFE" + wide(kListingText, 2, false)), "EInOutError", "I/O error 50",
+     "sfx.INF: the listing is UTF-16 text (it starts with a byte-order mark)" + kAnsiAdvice},
+    {"ListingInUtf16BigEndian", bad_listing("\xFE\xFF" + wide(kListingText, 2, true)), "EInOutError",
+     "I/O error 50", "sfx.INF: the listing is UTF-16 text (it starts with a byte-order mark)" + kAnsiAdvice},
+    {"ListingInUtf32", bad_listing(std::string("\xFF\xFE\0\0", 4) + wide(kListingText, 4, false)),
+     "EInOutError", "I/O error 50",
+     "sfx.INF: the listing is UTF-32 text (it starts with a byte-order mark)" + kAnsiAdvice},
+    {"ListingInUtf32BigEndian", bad_listing(std::string("\0\0\xFE\xFF", 4) + wide(kListingText, 4, true)),
+     "EInOutError", "I/O error 50",
+     "sfx.INF: the listing is UTF-32 text (it starts with a byte-order mark)" + kAnsiAdvice},
+    {"ListingInUtf16WithoutAMark", bad_listing(wide("good.wav\t0\t-1\r\n", 2, false)), "EInOutError",
+     "I/O error 50",
+     "sfx.INF: the listing's first line holds NUL bytes, as UTF-16 and UTF-32 text does" + kAnsiAdvice},
 };
 
 class BankbuildFailure : public testing::TestWithParam<FailureRow> {};

@@ -1,7 +1,10 @@
 // bankbuild: builds the sound bank sfx.SDT + sfx.RAW in the current folder from the
-// listing sfx.INF and the WAV files it names. Takes no arguments but --help and
-// --version; prints nothing unless a file operation fails. The work is build_bank
+// listing sfx.INF and the WAV files it names, converting WAV files of other
+// encodings to 16-bit mono. Takes no arguments but --help and --version; prints
+// nothing on standard output unless something fails. The work is build_bank
 // (soundbank/bank_build.h).
+
+#include <iostream>
 
 #include "soundbank/bank_build.h"
 #include "soundbank/command_line.h"
@@ -10,14 +13,19 @@ namespace {
 
 using cvx::ToolUsage;
 
-constexpr ToolUsage kUsage = {"bankbuild",
-                              "Builds the sound bank in the current folder from a listing and WAV files.\n"
-                              "Reads   sfx.INF (the listing) and the WAV files it names, in listing order.\n"
-                              "Writes  sfx.SDT (the index) and sfx.RAW (the samples); the previous bank is\n"
-                              "        replaced only once the new one is complete.\n"
-                              "A listing that has lines but no entry, or that is UTF-16 or UTF-32 text, is\n"
-                              "refused.\n"};
+constexpr ToolUsage kUsage = {
+    "bankbuild",
+    "Builds the sound bank in the current folder from a listing and WAV files.\n"
+    "Reads   sfx.INF (the listing) and the WAV files it names, in listing order.\n"
+    "Writes  sfx.SDT (the index) and sfx.RAW (the samples); the previous bank is\n"
+    "        replaced only once the new one is complete.\n"
+    "WAV files that are not 16-bit mono PCM (8-, 24- or 32-bit PCM, 32- or 64-bit\n"
+    "float, A-law, mu-law; any number of channels) are converted to 16-bit mono at\n"
+    "their own rate, with one line on standard error for each. A listing that has\n"
+    "lines but no entry, or that is UTF-16 or UTF-32 text, is refused.\n"};
 
 }  // namespace
 
-int main(int argc, char** argv) { return cvx::run_console_tool(argc, argv, kUsage, cvx::build_bank); }
+int main(int argc, char** argv) {
+    return cvx::run_console_tool(argc, argv, kUsage, [] { cvx::build_bank(std::cerr); });
+}

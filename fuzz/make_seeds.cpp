@@ -59,6 +59,34 @@ std::string wav(std::uint32_t data_size, std::uint32_t rate, const std::string& 
     return std::string(reinterpret_cast<const char*>(h.data()), h.size()) + sample;
 }
 
+std::string le16(std::uint16_t v) {
+    return std::string{static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
+}
+
+// A RIFF WAVE file of the given chunks, and one chunk (padded to an even length).
+std::string riff(const std::string& chunks) {
+    return "RIFF" + le32(static_cast<std::uint32_t>(4 + chunks.size())) + "WAVE" + chunks;
+}
+
+std::string chunk(const std::string& id, const std::string& body) {
+    return id + le32(static_cast<std::uint32_t>(body.size())) + body +
+           (body.size() % 2 ? std::string(1, '\0') : "");
+}
+
+std::string fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
+    const auto block = static_cast<std::uint16_t>(channels * ((bits + 7) / 8));
+    return chunk("fmt ",
+                 le16(tag) + le16(channels) + le32(rate) + le32(rate * block) + le16(block) + le16(bits));
+}
+
+std::string extensible(std::uint16_t sub_tag, std::uint16_t channels, std::uint32_t rate,
+                       std::uint16_t bits) {
+    const auto block = static_cast<std::uint16_t>(channels * ((bits + 7) / 8));
+    return chunk("fmt ", le16(0xFFFE) + le16(channels) + le32(rate) + le32(rate * block) + le16(block) +
+                             le16(bits) + le16(22) + le16(bits) + le32(3) + le16(sub_tag) +
+                             std::string("\0\0\0\0\x10\0\x80\0\0\xAA\0\x38\x9B\x71", 14));
+}
+
 std::string listing_header() {
     std::string s;
     for (std::string_view line : cvx::kListingHeaderLines) s += std::string(line) + "\r\n";
@@ -133,20 +161,54 @@ int main(int argc, char** argv) {
     seed("bank_extract", "shared_range", bank(sdt({{2, 8, 8000, 0, 0}, {2, 8, 9000, 0, 0}}), raw));
 
     // wav_read: a byte choosing how full the bank is, then a WAV file.
-    seed("wav_read", "canonical", "\x00" + wav(8, 22050, "abcdefgh"));
+    seed("wav_read", "canonical", std::string(1, '\0') + wav(8, 22050, "abcdefgh"));
     seed("wav_read", "header_only", "\x01" + wav(0, 8000, ""));
     seed("wav_read", "longer_than_data", "\x02" + wav(4, 8000, "abcdefgh"));
-    seed("wav_read", "short_data", "\x00" + wav(100, 8000, "abc"));
-    seed("wav_read", "beyond_31_bits", "\x00" + wav(0x80000000u, 8000, "x"));
+    seed("wav_read", "short_data", std::string(1, '\0') + wav(100, 8000, "abc"));
+    seed("wav_read", "beyond_31_bits", std::string(1, '\0') + wav(0x80000000u, 8000, "x"));
     seed("wav_read", "bank_nearly_full", "\x03" + wav(70001, 8000, "x"));
-    seed("wav_read", "short_header", "\x00" + wav(0, 8000, "").substr(0, 43));
+    seed("wav_read", "short_header", std::string(1, '\0') + wav(0, 8000, "").substr(0, 43));
     {
         std::string extended = "RIFF" + le32(50) + "WAVEfmt " + le32(18);
         extended += std::string("\x01\x00\x02\x00", 4) + le32(44100) + le32(176400) +
                     std::string("\x04\x00\x10\x00\x00\x00", 6);
         extended += "data" + le32(4) + "wxyz";
-        seed("wav_read", "longer_format_chunk", "\x00" + extended);
+        seed("wav_read", "longer_format_chunk", std::string(1, '\0') + extended);
     }
+    // Files read by their chunks: real-world layouts and every encoding converted.
+    const std::string frames(
+        "\x01\x80\x7f\xff\x00\x00\x10\x20\x30\x40\x50\x60\x70\x80\x90\xa0\xb0\xc0\xd0\xe0\xf0\xff\x55\xaa",
+        24);
+    seed("wav_read", "list_before_fmt",
+         std::string(1, '\0') +
+             riff(chunk("LIST", "INFOISFTsoftware") + fmt(1, 1, 44100, 16) + chunk("data", frames)));
+    seed("wav_read", "odd_chunk_and_junk",
+         "\x01" + riff(chunk("odd ", "abc") + fmt(1, 1, 8000, 16) + chunk("JUNK", std::string(28, '\0')) +
+                       chunk("data", frames) + chunk("LIST", "after")));
+    seed("wav_read", "data_before_fmt",
+         std::string(1, '\0') + riff(chunk("data", frames) + fmt(1, 2, 22050, 16)));
+    seed("wav_read", "data_to_the_end",
+         std::string(1, '\0') + riff(fmt(1, 2, 48000, 24)) + "data" + le32(0xFFFFFFFFu) + frames);
+    seed("wav_read", "extensible_24_stereo",
+         std::string(1, '\0') + riff(extensible(1, 2, 48000, 24) + chunk("data", frames)));
+    seed(
+        "wav_read", "extensible_unknown",
+        std::string(1, '\0') + riff(extensible(1, 2, 48000, 24).substr(0, 47) + "!" + chunk("data", frames)));
+    seed("wav_read", "pcm8", std::string(1, '\0') + riff(fmt(1, 1, 11025, 8) + chunk("data", frames)));
+    seed("wav_read", "pcm32_stereo", "\x02" + riff(fmt(1, 2, 96000, 32) + chunk("data", frames)));
+    seed("wav_read", "float32",
+         std::string(1, '\0') + riff(fmt(3, 2, 44100, 32) + chunk("fact", le32(3)) + chunk("data", frames)));
+    seed("wav_read", "float64", std::string(1, '\0') + riff(fmt(3, 1, 8000, 64) + chunk("data", frames)));
+    seed("wav_read", "alaw", std::string(1, '\0') + riff(fmt(6, 1, 8000, 8) + chunk("data", frames)));
+    seed("wav_read", "mulaw_stereo", std::string(1, '\0') + riff(fmt(7, 2, 8000, 8) + chunk("data", frames)));
+    seed("wav_read", "six_channels",
+         std::string(1, '\0') + riff(fmt(1, 6, 44100, 16) + chunk("data", frames)));
+    seed("wav_read", "adpcm", std::string(1, '\0') + riff(fmt(2, 1, 22050, 4) + chunk("data", frames)));
+    seed("wav_read", "no_data", std::string(1, '\0') + riff(fmt(1, 1, 8000, 16)));
+    seed("wav_read", "short_fmt",
+         std::string(1, '\0') +
+             riff(chunk("fmt ", std::string("\x01\x00\x01\x00", 4)) + chunk("data", frames)));
+    seed("wav_read", "converted_bank_full", "\x04" + riff(fmt(1, 2, 8000, 16) + chunk("data", frames)));
 
     // list_file: list files as people and the import write them.
     const char* lists[] = {"normal\r\nred\r\n",

@@ -45,6 +45,13 @@ std::size_t read_up_to(File& file, void* buffer, std::size_t count, const Where&
     return got;
 }
 
+std::size_t read_up_to_at(File& file, void* buffer, std::size_t count, std::int64_t offset,
+                          const Where& where) {
+    std::size_t got = 0;
+    check_os_error(file.read_up_to_at(buffer, count, offset, got), where);
+    return got;
+}
+
 void read_exact(File& file, void* buffer, std::size_t count, const Where& where) {
     if (read_up_to(file, buffer, count, where) != count) fail_io(kErrorReadBeyondEnd, where);
 }

@@ -61,6 +61,11 @@ void open_for_rewrite(files::SaveFile& file, const std::string& target,
 // Up to `count` bytes; fewer only at the end of the file, 0 there.
 std::size_t read_up_to(File& file, void* buffer, std::size_t count, const Where& where = Where::current());
 
+// Up to `count` bytes from byte `offset` on (`offset` >= 0); fewer only at the end
+// of the file.
+std::size_t read_up_to_at(File& file, void* buffer, std::size_t count, std::int64_t offset,
+                          const Where& where = Where::current());
+
 // Exactly `count` bytes, or error 100.
 void read_exact(File& file, void* buffer, std::size_t count, const Where& where = Where::current());
 
@@ -76,6 +81,9 @@ void read_exact_at(File& file, void* buffer, std::size_t count, std::int64_t off
 void write_all(File& file, const void* buffer, std::size_t count, const Where& where = Where::current());
 
 void close_file(File& file, const Where& where = Where::current());
+
+// The file's length in bytes.
+std::int64_t file_size(File& file, const Where& where = Where::current());
 
 // A buffer of exactly `size` bytes, uninitialised, or the "Out of memory" failure.
 std::unique_ptr<unsigned char[]> allocate_sample(std::size_t size, const Where& where = Where::current());

@@ -1,6 +1,7 @@
 // The console tools on POSIX systems: errno onto the failure table, the program's
 // name and standard output.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,6 +42,12 @@ int table_error_number(int os_error) {
         default:
             return os_error;
     }
+}
+
+std::int64_t file_size(File& file, const Where& where) {
+    struct stat st {};
+    if (::fstat(static_cast<int>(file.native()), &st) != 0) check_os_error(errno, where);
+    return static_cast<std::int64_t>(st.st_size);
 }
 
 std::string executable_name(const char* argv0) { return module_name_from_path(argv0 ? argv0 : ""); }

@@ -31,6 +31,13 @@ int table_error_number(int os_error) {
     }
 }
 
+std::int64_t file_size(File& file, const Where& where) {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(reinterpret_cast<HANDLE>(file.native()), &size))
+        check_os_error(static_cast<files::Error>(GetLastError()), where);
+    return static_cast<std::int64_t>(size.QuadPart);
+}
+
 // Windows empties an existing file as it opens it: there is never an old end to cut.
 std::string executable_name(const char* argv0) {
     char buffer[MAX_PATH + 1];

@@ -278,6 +278,14 @@ std::function<bool(const TempDir&)> bad_wav(std::function<bool(const TempDir&)> 
     };
 }
 
+// The bank is old, the listing's second WAV file holds `bytes`.
+std::function<bool(const TempDir&)> bad_wav_bytes(const std::string& bytes) {
+    return bad_wav([bytes](const TempDir& d) {
+        write_file(d / "bad.wav", bytes);
+        return true;
+    });
+}
+
 // The bank is old and the listing is `text`; good.wav is there.
 std::function<bool(const TempDir&)> bad_listing(const std::string& text) {
     return [text](const TempDir& d) {
@@ -301,6 +309,7 @@ std::string wide(const std::string& text, std::size_t width, bool big_endian) {
 }
 
 const std::string kListingText = listing_header() + "good.wav\t0\t-1\r\n";
+const std::string kFormat16Mono = chunk("fmt ", fmt_body(1, 1, 8000, 16));
 const std::string kAnsiAdvice = "; bankbuild reads single-byte (ANSI) text: save the listing as ANSI";
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -380,7 +389,7 @@ const FailureRow kFailureRows[] = {
          write_file(d / "bad.wav", wav_header(0, 8000).substr(0, 43));
          return true;
      }),
-     "EInOutError", "Read beyond end of file", "bad.wav: the file ends before the end of its 44-byte header"},
+     "EInOutError", "Read beyond end of file", "bad.wav: the file ends before its \"data\" chunk"},
     {"WavShorterThanItsDataSize", bad_wav([](const TempDir& d) {
          write_file(d / "bad.wav", wav_header(10, 8000) + "123456789");
          return true;
@@ -424,6 +433,55 @@ const FailureRow kFailureRows[] = {
     {"ListingInUtf16WithoutAMark", bad_listing(wide("good.wav\t0\t-1\r\n", 2, false)), "EInOutError",
      "I/O error 50",
      "sfx.INF: the listing's first line holds NUL bytes, as UTF-16 and UTF-32 text does" + kAnsiAdvice},
+    // WAV files read by their chunks that cannot go into the bank.
+    {"WavInMicrosoftAdpcm",
+     bad_wav_bytes(riff_wave(chunk("fmt ", fmt_body(2, 1, 22050, 4) + le16(32) + std::string(32, '\0')) +
+                             chunk("data", sample_bytes(64, 16)))),
+     "EInOutError", "I/O error 50",
+     "bad.wav: cannot convert format tag 0x0002 (Microsoft ADPCM) to 16-bit mono PCM"},
+    {"WavInMp3",
+     bad_wav_bytes(riff_wave(chunk("fmt ", fmt_body(0x55, 2, 44100, 0) + le16(12) + std::string(12, '\1')) +
+                             chunk("fact", le32(1152)) + chunk("data", sample_bytes(417, 17)))),
+     "EInOutError", "I/O error 50",
+     "bad.wav: cannot convert format tag 0x0055 (MPEG Layer 3) to 16-bit mono PCM"},
+    {"WavOfAnUnknownExtensibleFormat",
+     bad_wav_bytes(riff_wave(chunk("fmt ", extensible_fmt_body(1, 2, 48000, 16).substr(0, 39) + "\x72") +
+                             chunk("data", pcm16({1, 2})))),
+     "EInOutError", "I/O error 50",
+     "bad.wav: cannot convert format tag 0xFFFE (extensible, with an unknown sub-format) to 16-bit mono PCM"},
+    {"WavOf16BitFloat",
+     bad_wav_bytes(riff_wave(chunk("fmt ", fmt_body(3, 1, 8000, 16)) + chunk("data", pcm16({1, 2})))),
+     "EInOutError", "I/O error 50",
+     "bad.wav: cannot convert format tag 0x0003 (IEEE float) with 16-bit samples to 16-bit mono PCM"},
+    {"WavOf40BitPcm",
+     bad_wav_bytes(riff_wave(chunk("fmt ", fmt_body(1, 1, 8000, 40)) + chunk("data", std::string(10, '\0')))),
+     "EInOutError", "I/O error 50",
+     "bad.wav: cannot convert format tag 0x0001 (PCM) with 40-bit samples to 16-bit mono PCM"},
+    {"WavWithoutADataChunk", bad_wav_bytes(riff_wave(kFormat16Mono + chunk("LIST", "INFO"))), "EInOutError",
+     "Read beyond end of file", "bad.wav: the file ends before its \"data\" chunk"},
+    {"WavWithoutAFormatChunk", bad_wav_bytes(riff_wave(chunk("data", pcm16({1, 2, 3, 4, 5, 6, 7, 8, 9})))),
+     "EInOutError", "Read beyond end of file", "bad.wav: the file ends before its \"fmt \" chunk"},
+    {"WavWithAChunkPastTheEnd", bad_wav_bytes(riff_wave(chunk("LIST", 1000, "INFO") + kFormat16Mono)),
+     "EInOutError", "Read beyond end of file", "bad.wav: the file ends before its \"fmt \" chunk"},
+    {"WavWithAShortFormatChunk",
+     bad_wav_bytes(riff_wave(chunk("fmt ", fmt_body(1, 1, 8000, 16).substr(0, 14)) + chunk("data", "ab"))),
+     "EInOutError", "I/O error 13", "bad.wav: its \"fmt \" chunk has 14 bytes, fewer than 16"},
+    {"WavWithAShortExtensibleFormatChunk",
+     bad_wav_bytes(riff_wave(chunk("fmt ", fmt_body(0xFFFE, 2, 48000, 24) + le16(0)) + chunk("data", "ab"))),
+     "EInOutError", "I/O error 13",
+     "bad.wav: its \"fmt \" chunk of the extensible format (tag 0xFFFE) has 18 bytes, fewer than 40"},
+    {"WavWithoutChannels",
+     bad_wav_bytes(riff_wave(chunk("fmt ", fmt_body(1, 0, 8000, 16)) + chunk("data", pcm16({1, 2})))),
+     "EInOutError", "I/O error 13", "bad.wav: its \"fmt \" chunk says 0 channels"},
+    {"WavDataChunkPastTheEnd",
+     bad_wav_bytes(riff_wave(chunk("LIST", "INFO") + kFormat16Mono + chunk("data", 100, pcm16({1, 2})))),
+     "EInOutError", "Read beyond end of file",
+     "bad.wav: the file ends before the end of the sample (100 bytes from byte 56)"},
+    {"ConvertedWavDataChunkPastTheEnd",
+     bad_wav_bytes(
+         riff_wave(chunk("fmt ", fmt_body(1, 2, 48000, 24)) + chunk("data", 60, pcm24({1, 2, 3, 4})))),
+     "EInOutError", "Read beyond end of file",
+     "bad.wav: the file ends before the end of the sample (60 bytes from byte 44)"},
 };
 
 class BankbuildFailure : public testing::TestWithParam<FailureRow> {};

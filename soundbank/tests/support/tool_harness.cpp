@@ -1,5 +1,6 @@
 #include "tool_harness.h"
 
+#include <bit>
 #include <random>
 
 namespace cvx::test {
@@ -78,6 +79,64 @@ ToolRun run_tool_in(const std::string& exe, const fs::path& dir, const std::vect
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const RunResult result = ChildProcess::run_program(argv, options).wait();
     return {result.exit_code, result.out, read_file(capture / "err")};
+}
+
+std::string riff_wave(const std::string& chunks) {
+    return "RIFF" + le32(static_cast<std::uint32_t>(4 + chunks.size())) + "WAVE" + chunks;
+}
+
+std::string chunk(const std::string& id, std::uint32_t size, const std::string& body) {
+    return id + le32(size) + body + (body.size() % 2 ? std::string(1, '\0') : std::string());
+}
+
+std::string chunk(const std::string& id, const std::string& body) {
+    return chunk(id, static_cast<std::uint32_t>(body.size()), body);
+}
+
+std::string fmt_body(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
+    const std::uint16_t block = static_cast<std::uint16_t>(channels * ((bits + 7) / 8));
+    return le16(tag) + le16(channels) + le32(rate) + le32(rate * block) + le16(block) + le16(bits);
+}
+
+std::string extensible_fmt_body(std::uint16_t sub_tag, std::uint16_t channels, std::uint32_t rate,
+                                std::uint16_t bits) {
+    // cbSize 22, valid bits, channel mask, then the sub-format GUID
+    // {tag-0000-0010-8000-00AA00389B71}.
+    return fmt_body(0xFFFE, channels, rate, bits) + le16(22) + le16(bits) + le32(0) + le16(sub_tag) +
+           std::string("\0\0\0\0\x10\0\x80\0\0\xAA\0\x38\x9B\x71", 14);
+}
+
+std::string pcm16(const std::vector<int>& samples) {
+    std::string s;
+    for (int v : samples) s += le16(static_cast<std::uint16_t>(v));
+    return s;
+}
+
+std::string pcm24(const std::vector<int>& samples) {
+    std::string s;
+    for (int v : samples) s += le32(static_cast<std::uint32_t>(v)).substr(0, 3);
+    return s;
+}
+
+std::string pcm32(const std::vector<long long>& samples) {
+    std::string s;
+    for (long long v : samples) s += le32(static_cast<std::uint32_t>(v));
+    return s;
+}
+
+std::string float32(const std::vector<float>& samples) {
+    std::string s;
+    for (float v : samples) s += le32(std::bit_cast<std::uint32_t>(v));
+    return s;
+}
+
+std::string float64(const std::vector<double>& samples) {
+    std::string s;
+    for (double v : samples) {
+        const auto bits = std::bit_cast<std::uint64_t>(v);
+        s += le32(static_cast<std::uint32_t>(bits)) + le32(static_cast<std::uint32_t>(bits >> 32));
+    }
+    return s;
 }
 
 std::string report_address(const std::string& out, const std::string& cls, const std::string& module,

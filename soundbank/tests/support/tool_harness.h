@@ -47,6 +47,25 @@ ToolRun run_tool_in(const std::string& exe, const fs::path& dir,
                     const std::vector<std::string>& arguments = {}, Limits limits = {},
                     const BindMount& bind = {});
 
+// A WAV file of any layout: "RIFF", a size, "WAVE", then `chunks` as they are.
+std::string riff_wave(const std::string& chunks);
+// One chunk: its four-character id, the size (the body's, unless given), the body
+// and a pad byte when the body is of odd length.
+std::string chunk(const std::string& id, const std::string& body);
+std::string chunk(const std::string& id, std::uint32_t size, const std::string& body);
+// A "fmt " chunk's body of 16 bytes for a format tag, channels, rate and bits.
+std::string fmt_body(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits);
+// An extensible "fmt " chunk's body of 40 bytes whose sub-format has the tag `sub_tag`.
+std::string extensible_fmt_body(std::uint16_t sub_tag, std::uint16_t channels, std::uint32_t rate,
+                                std::uint16_t bits);
+
+// Little-endian sample bytes.
+std::string pcm16(const std::vector<int>& samples);
+std::string pcm24(const std::vector<int>& samples);
+std::string pcm32(const std::vector<long long>& samples);
+std::string float32(const std::vector<float>& samples);
+std::string float64(const std::vector<double>& samples);
+
 // Matches "Exception <cls> in module <module> at XXXXXXXX.\n<text>.\r\n" and
 // returns the eight hex digits, or an empty string when the report differs.
 std::string report_address(const std::string& out, const std::string& cls, const std::string& module,

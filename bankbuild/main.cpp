@@ -1,12 +1,13 @@
 // bankbuild: builds the sound bank sfx.SDT + sfx.RAW in the current folder from the
-// listing sfx.INF and the WAV files it names, converting WAV files of other
-// encodings to 16-bit mono. Takes no arguments but --help and --version; prints
-// nothing on standard output unless something fails. The work is build_bank
-// (soundbank/bank_build.h).
+// listing sfx.INF and the WAV files it names; with --check, only says what a build
+// would meet. Takes no arguments but --check, --help and --version; prints nothing
+// on standard output unless something fails. The work is build_bank
+// (soundbank/bank_build.h) and check_bank (soundbank/bank_check.h).
 
 #include <iostream>
 
 #include "soundbank/bank_build.h"
+#include "soundbank/bank_check.h"
 #include "soundbank/command_line.h"
 
 namespace {
@@ -22,10 +23,17 @@ constexpr ToolUsage kUsage = {
     "WAV files that are not 16-bit mono PCM (8-, 24- or 32-bit PCM, 32- or 64-bit\n"
     "float, A-law, mu-law; any number of channels) are converted to 16-bit mono at\n"
     "their own rate, with one line on standard error for each. A listing that has\n"
-    "lines but no entry, or that is UTF-16 or UTF-32 text, is refused.\n"};
+    "lines but no entry, or that is UTF-16 or UTF-32 text, is refused.\n",
+    "--check",
+    "  --check    read the listing and the WAV files, write nothing, and print one\n"
+    "             line per finding (a skipped line, a WAV file that cannot be read\n"
+    "             or converted, one that will be converted, a bank past 2 GiB),\n"
+    "             then the number of samples and bytes; exit code 0 when the bank\n"
+    "             would build with no line skipped, 1 otherwise\n"};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return cvx::run_console_tool(argc, argv, kUsage, [] { cvx::build_bank(std::cerr); });
+    return cvx::run_console_tool(
+        argc, argv, kUsage, [] { cvx::build_bank(std::cerr); }, [] { return cvx::check_bank(std::cout); });
 }

@@ -11,27 +11,35 @@
 
 namespace cvx {
 
-std::optional<int> handle_command_line(int argc, const char* const* argv, const ToolUsage& usage,
-                                       std::ostream& out, std::ostream& err) {
-    if (argc <= 1) return std::nullopt;
+CommandLine handle_command_line(int argc, const char* const* argv, const ToolUsage& usage, std::ostream& out,
+                                std::ostream& err) {
+    if (argc <= 1) return {};
 
     const std::string_view first = argv[1];
+    const bool has_option = !usage.option.empty();
+    if (argc == 2 && has_option && first == usage.option) return {std::nullopt, true};
     if (argc == 2 && first == "--help") {
-        out << "Usage: " << usage.name << " [--help | --version]\n\n"
-            << usage.description
-            << "Prints nothing on standard output when all goes well.\n\n"
+        out << "Usage: " << usage.name << " [";
+        if (has_option) out << usage.option << " | ";
+        out << "--help | --version]\n\n"
+            << usage.description << "\n"
+            << usage.option_help
+            << "  --help     print this help and exit\n"
+               "  --version  print the version and exit\n\n"
+               "Prints nothing on standard output when all goes well.\n\n"
                "Exit codes: 0 success, 1 a failure (a report on standard output says which\n"
                "error, a line on standard error which file and why), 2 a usage error.\n";
         out.flush();
-        return 0;
+        return {0};
     }
     if (argc == 2 && first == "--version") {
         out << usage.name << ' ' << CVX_VERSION << '\n';
         out.flush();
-        return 0;
+        return {0};
     }
     // A mistyped option must never run the tool: it would rewrite files.
-    if (argc > 2 && (first == "--help" || first == "--version"))
+    const bool known = first == "--help" || first == "--version" || (has_option && first == usage.option);
+    if (argc > 2 && known)
         err << usage.name << ": \"" << first << "\" takes no further arguments\n";
     else if (first.size() > 1 && first[0] == '-')
         err << usage.name << ": unknown option \"" << first << "\"\n";
@@ -40,13 +48,14 @@ std::optional<int> handle_command_line(int argc, const char* const* argv, const 
             << "\": the tool takes no file names, it works in the current folder\n";
     err << "Try '" << usage.name << " --help'.\n";
     err.flush();
-    return kExitUsage;
+    return {kExitUsage};
 }
 
 int run_console_tool(int argc, const char* const* argv, const ToolUsage& usage,
-                     const std::function<void()>& work) {
-    if (const std::optional<int> exit_code = handle_command_line(argc, argv, usage, std::cout, std::cerr))
-        return *exit_code;
+                     const std::function<void()>& work, const std::function<int()>& option_work) {
+    const CommandLine command = handle_command_line(argc, argv, usage, std::cout, std::cerr);
+    if (command.exit_code) return *command.exit_code;
+    if (command.option) return run_tool_for_code(argv[0], option_work);
     return run_tool(argv[0], work);
 }
 

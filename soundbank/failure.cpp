@@ -94,13 +94,19 @@ std::string module_name_from_path(std::string_view path) {
 }
 
 int run_tool(const char* argv0, const std::function<void()>& main_sequence) {
+    return run_tool_for_code(argv0, [&main_sequence] {
+        main_sequence();
+        return 0;
+    });
+}
+
+int run_tool_for_code(const char* argv0, const std::function<int()>& main_sequence) {
     // Allocations that no step names a file for report like a sample that does not
     // fit, from this site.
     const auto unattributed = std::source_location::current();
     try {
         try {
-            main_sequence();
-            return 0;
+            return main_sequence();
         } catch (const std::bad_alloc&) {
             fail_out_of_memory(unattributed);
         }

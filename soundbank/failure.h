@@ -102,5 +102,7 @@ std::string module_name_from_path(std::string_view path);
 // Runs a tool's main sequence: 0 when it completes, 1 after printing the note of
 // the failure that stopped it on standard error and its report on standard output.
 int run_tool(const char* argv0, const std::function<void()>& main_sequence);
+// The same for a run that ends with an exit code of its own (bankbuild --check).
+int run_tool_for_code(const char* argv0, const std::function<int()>& main_sequence);
 
 }  // namespace cvx

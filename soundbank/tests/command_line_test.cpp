@@ -22,11 +22,18 @@ struct Program {
     std::string name;
     std::string exe;
     std::vector<std::string> files_named_in_help;  // what it reads and writes
+    std::string usage;                             // the help's first line
 };
 
 const Program kPrograms[] = {
-    {"bankdump", BANKDUMP_EXE, {"sfx.SDT", "sfx.RAW", "sfx.INF", "sfx00000.wav"}},
-    {"bankbuild", BANKBUILD_EXE, {"sfx.INF", "sfx.SDT", "sfx.RAW"}},
+    {"bankdump",
+     BANKDUMP_EXE,
+     {"sfx.SDT", "sfx.RAW", "sfx.INF", "sfx00000.wav"},
+     "Usage: bankdump [--help | --version]\n"},
+    {"bankbuild",
+     BANKBUILD_EXE,
+     {"sfx.INF", "sfx.SDT", "sfx.RAW", "--check", "converted to 16-bit mono", "UTF-16"},
+     "Usage: bankbuild [--check | --help | --version]\n"},
 };
 
 enum class Answer { Help, Version, UsageError };
@@ -49,6 +56,9 @@ const Case kCases[] = {
     {"help with more", {"--help", "sfx.INF"}, Answer::UsageError},
     {"version with help", {"--version", "--help"}, Answer::UsageError},
     {"help after a file name", {"sfx.INF", "--help"}, Answer::UsageError},
+    {"check with more", {"--check", "sfx.INF"}, Answer::UsageError},
+    {"check after a file name", {"sfx.INF", "--check"}, Answer::UsageError},
+    {"check in another spelling", {"-check"}, Answer::UsageError},
 };
 
 // Short names in the test list instead of the parameters' bytes.
@@ -101,8 +111,7 @@ void expect_answer(const Program& program, const Case& c, const Outcome& outcome
     switch (c.answer) {
         case Answer::Help:
             EXPECT_EQ(outcome.exit_code, 0);
-            EXPECT_EQ(outcome.out.rfind("Usage: " + program.name + " [--help | --version]\n", 0), 0u)
-                << outcome.out;
+            EXPECT_EQ(outcome.out.rfind(program.usage, 0), 0u) << outcome.out;
             for (const std::string& file : program.files_named_in_help)
                 EXPECT_NE(outcome.out.find(file), std::string::npos) << file << " in\n" << outcome.out;
             EXPECT_NE(outcome.out.find("current folder"), std::string::npos) << outcome.out;
@@ -144,6 +153,23 @@ TEST_P(ConsoleToolArguments, AnswerBeforeOpeningAnyFile) {
     const Outcome outcome = run(program, c.arguments, folder.path());
     expect_answer(program, c, outcome);
     EXPECT_TRUE(list_names(folder.path()).empty()) << "a file was created";
+}
+
+// bankdump has no --check: the option is a usage error there, with nothing read
+// or written.
+TEST(ConsoleToolOwnOption, CheckIsBankbuildsOnly) {
+    TempDir folder;
+    write_bank_and_listing(folder.path());
+    const auto before = snapshot(folder.path());
+    const Outcome dump = run(kPrograms[0], {"--check"}, folder.path());
+    EXPECT_EQ(dump.exit_code, 2);
+    EXPECT_EQ(dump.out, "");
+    EXPECT_EQ(dump.err, "bankdump: unknown option \"--check\"\nTry 'bankdump --help'.\n");
+    const Outcome build = run(kPrograms[1], {"--check"}, folder.path());
+    EXPECT_EQ(build.exit_code, 0) << build.out;
+    EXPECT_EQ(build.out, "1 sample, 64 bytes of sample data\n");
+    EXPECT_EQ(build.err, "");
+    EXPECT_EQ(snapshot(folder.path()), before) << "the folder changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ConsoleToolArguments,

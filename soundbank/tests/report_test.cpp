@@ -102,6 +102,13 @@ TEST(RunTool, NoteGoesToStandardErrorAndTheReportStaysAsItIs) {
     EXPECT_EQ(err, "engine.wav: cannot open: File not found\n");
 }
 
+TEST(RunTool, ExitCodeOfItsOwn) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run_tool_for_code("bankbuild", [] { return 1; }), 1);
+    EXPECT_EQ(run_tool_for_code("bankbuild", [] { return 0; }), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 TEST(NamingFile, TheInnermostNoteStays) {
     struct Case {
         const char* what;

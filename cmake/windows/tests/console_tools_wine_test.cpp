@@ -147,5 +147,67 @@ TEST(ConsoleToolsUnderWine, StaleTemporaryFilesAreRemoved) {
               (std::set<std::string>{"sfx.INF", "sfx.SDT", "sfx.RAW", ".cvx-save-0a1b2c3d"}));
 }
 
+// A WAV file of a recorder (a LIST chunk first, 24-bit stereo) is converted to
+// 16-bit mono by the Windows build as by the native one; --check says so on
+// standard output, and a file's size comes from the Windows call for a "data"
+// chunk that runs to the end of the file.
+TEST(ConsoleToolsUnderWine, ConvertsAndChecksWavFiles) {
+    TempDir dir;
+    write_file(dir / "stereo.wav",
+               riff_wave(chunk("LIST", "INFOsoftware") + chunk("fmt ", fmt_body(1, 2, 48000, 24)) +
+                         chunk("data", pcm24({384, 128, -384, -128, 0x7FFFFF, 0x7FFFFF}))));
+    write_file(dir / "open.wav", riff_wave(chunk("fmt ", fmt_body(1, 1, 22050, 16))) + "data" +
+                                     le32(0xFFFFFFFFu) + pcm16({7, -7}));
+    write_file(dir / "sfx.INF",
+               listing_header() + entry("stereo.wav", 1, 2) + "typo.wav 0 -1\r\n" + entry("open.wav", 3, 4));
+
+    const RunResult check = [&] {
+        const cvx_wine::Result result =
+            cvx_wine::run({cvx_wine::windows_program("bankbuild.exe"), "--check"}, dir.path(), 60);
+        return RunResult{result.exit_code, result.out};
+    }();
+    EXPECT_EQ(check.exit_code, 1);  // the skipped line
+    EXPECT_EQ(cvx_wine::lines(check.out),
+              (std::vector<std::string>{"stereo.wav: 48000 Hz stereo 24-bit PCM, mixed down to 16-bit mono",
+                                        "sfx.INF:10: skipped: no TAB after the file name",
+                                        "2 samples, 10 bytes of sample data"}));
+    EXPECT_EQ(list_names(dir.path()), (std::set<std::string>{"sfx.INF", "stereo.wav", "open.wav"}));
+
+    const RunResult build = run_under_wine("bankbuild.exe", dir);
+    ASSERT_EQ(build.exit_code, 0) << build.out;
+    EXPECT_EQ(build.out, "");
+    EXPECT_EQ(read_file(dir / "sfx.SDT"), sdt_bytes({{0, 6, 48000, 1, 2}, {6, 4, 22050, 3, 4}}));
+    EXPECT_EQ(read_file(dir / "sfx.RAW"), pcm16({2, -2, 32767}) + pcm16({7, -7}));
+}
+
+// A listing saved as UTF-16 is refused and the previous bank stays; a bankdump
+// that fails keeps the user's listing as it was.
+TEST(ConsoleToolsUnderWine, SlipsCostNothing) {
+    TempDir dir;
+    write_file(dir / "a.wav", wav_file("abcd", 8000));
+    std::string wide = "\xFF\xFE";
+    for (char c : listing_header() + entry("a.wav", 0, -1)) wide += std::string{c, '\0'};
+    write_file(dir / "sfx.INF", wide);
+    write_file(dir / "sfx.SDT", "old index");
+    write_file(dir / "sfx.RAW", "old samples");
+    const RunResult build = run_under_wine("bankbuild.exe", dir);
+    EXPECT_EQ(build.exit_code, 1);
+    EXPECT_NE(report_address(build.out, "EInOutError", "bankbuild.exe", "I/O error 50"), "") << build.out;
+    EXPECT_EQ(read_file(dir / "sfx.SDT"), "old index");
+    EXPECT_EQ(read_file(dir / "sfx.RAW"), "old samples");
+
+    TempDir dump_dir;
+    write_file(dump_dir / "sfx.SDT", sdt_bytes({{0, 2, 8000, 0, 0}, {100, 2, 8000, 0, 0}}));
+    write_file(dump_dir / "sfx.RAW", "abcd");
+    write_file(dump_dir / "sfx.INF", "the user's listing");
+    const RunResult dump = run_under_wine("bankdump.exe", dump_dir);
+    EXPECT_EQ(dump.exit_code, 1);
+    EXPECT_NE(report_address(dump.out, "EInOutError", "bankdump.exe", "Read beyond end of file"), "")
+        << dump.out;
+    EXPECT_EQ(read_file(dump_dir / "sfx.INF"), "the user's listing");
+    EXPECT_EQ(list_names(dump_dir.path()),
+              (std::set<std::string>{"sfx.SDT", "sfx.RAW", "sfx.INF", "sfx00000.wav", "sfx00001.wav"}));
+}
+
 }  // namespace
 }  // namespace cvx::test

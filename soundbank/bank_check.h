@@ -1,0 +1,22 @@
+#pragma once
+// bankbuild --check: what a build would meet, found without writing anything.
+
+#include <ostream>
+
+namespace cvx {
+
+// Reads sfx.INF and every WAV file that it names, as a build reads them, and
+// writes one line per finding on `out`, in listing order:
+//   sfx.INF:12: skipped: no TAB after the file name   (a line neither blank nor a
+//                                                      comment that is skipped)
+//   engine.wav: cannot open: File not found           (a WAV file that cannot be read)
+//   engine.wav: 48000 Hz stereo 24-bit PCM, mixed down to 16-bit mono
+//   engine.wav: cannot convert format tag 0x0002 (Microsoft ADPCM) to 16-bit mono PCM
+//   big.wav: the bank would pass 2 GiB with this sample of ... bytes   (once)
+// and the refusals of a whole listing (UTF-16 or UTF-32 text, lines without one
+// entry); then a summary, "12 samples, 345678 bytes of sample data". Writes and
+// removes no file. Returns 0 when the bank would build with no line skipped, 1
+// otherwise; a listing that cannot be opened or read fails as a build does.
+int check_bank(std::ostream& out);
+
+}  // namespace cvx

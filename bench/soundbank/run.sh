@@ -6,6 +6,8 @@
 #   bash bench/soundbank/run.sh            # builds in ./build (configured if new)
 #   BUILD_DIR=build-x RUNS=5 bash bench/soundbank/run.sh
 #   A_COUNT=400 CASES=a bash bench/soundbank/run.sh     # a quick, smaller case (a)
+#   BANKDUMP=/tmp/old/bankdump BANKBUILD=/tmp/old/bankbuild bash bench/soundbank/run.sh
+#                                          # times those programs (another version)
 #
 # Cases: (a) about 1 GiB in A_COUNT=4000 samples (16 KiB to 496 KiB, one of 16 MiB);
 #        (b) B_COUNT=100000 samples of 2 bytes to 2 KiB.
@@ -44,8 +46,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$build" --target bankdump bankbuild sb_bank_generator >/dev/null
-dump=$build/bankdump/bankdump
-bankbuild=$build/bankbuild/bankbuild
+dump=${BANKDUMP:-$build/bankdump/bankdump}
+bankbuild=${BANKBUILD:-$build/bankbuild/bankbuild}
 gen=$build/bench/soundbank/sb_bank_generator
 
 source "$root/bench/timing.sh"

@@ -107,9 +107,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t frames = appended.size() / 2;
         FUZZ_CHECK(plan.samples.data_offset + frames * decoder.frame_bytes() <= size);
         FUZZ_CHECK(notes.str() == cvx::conversion_note(entry.wav_file, plan.samples.format) + "\n");
-        std::vector<unsigned char> converted(appended.size());
-        cvx::convert_frames(decoder, sample, frames, converted.data());
-        FUZZ_CHECK(std::memcmp(appended.data(), converted.data(), converted.size()) == 0);
+        if (frames > 0) {  // (memcmp takes no null pointer, even for 0 bytes)
+            std::vector<unsigned char> converted(appended.size());
+            cvx::convert_frames(decoder, sample, frames, converted.data());
+            FUZZ_CHECK(std::memcmp(appended.data(), converted.data(), converted.size()) == 0);
+        }
         const bool integer = decoder.coding == cvx::SampleCoding::UnsignedPcm8 ||
                              decoder.coding == cvx::SampleCoding::SignedPcm;
         if (integer && decoder.channels == 1) {

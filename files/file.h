@@ -97,6 +97,10 @@ private:
                                    std::size_t& copied);
 bool cannot_copy_in_kernel(Error error);
 
+// True when `path` is, or is a symbolic link to, a device (such as /dev/null or
+// /dev/full) rather than a file or a folder: there is no file to keep safe there.
+bool leads_to_device(const std::string& path);
+
 // Removes a file, ignoring any failure (for cleaning up after one).
 void remove_quietly(const std::string& path) noexcept;
 

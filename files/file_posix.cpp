@@ -128,6 +128,12 @@ int open_linked_device(const std::string& path) {
 
 }  // namespace
 
+bool leads_to_device(const std::string& path) {
+    struct stat st {};
+    return !detail::invalid_name(path) && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+           !S_ISDIR(st.st_mode);
+}
+
 Error open_for_overwrite(const std::string& path, File& file, std::int64_t& previous_size) {
     previous_size = 0;
     if (detail::invalid_name(path)) return EINVAL;

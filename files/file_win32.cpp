@@ -127,6 +127,17 @@ Error copy_in_kernel(File&, std::int64_t, std::size_t, File&, std::size_t& copie
 
 bool cannot_copy_in_kernel(Error error) { return error == ERROR_NOT_SUPPORTED; }
 
+bool leads_to_device(const std::string& path) {
+    std::wstring wide;
+    if (detail::wide_path(path, wide) != 0) return false;
+    HANDLE h = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool device = GetFileType(h) == FILE_TYPE_CHAR;
+    CloseHandle(h);
+    return device;
+}
+
 void remove_quietly(const std::string& path) noexcept {
     std::wstring wide;
     if (!path.empty() && detail::wide_path(path, wide) == 0) DeleteFileW(wide.c_str());

@@ -43,9 +43,19 @@ void dump_bank() {
     // A run that was killed could not remove its temporary listing.
     files::remove_stale_temporaries({"sfx.INF"}, kListingTemporaryKind);
     // Dropped before the end, it removes its temporary file: sfx.INF stays as it was.
+    // A listing that leads to a device (a link to /dev/null, say) has no file to
+    // keep: it is written through, as a WAV file would be.
     files::SaveFile inf{std::string(kListingTemporaryKind)};
-    naming_file("sfx.INF", "cannot write", [&] { open_for_rewrite(inf, "sfx.INF"); });
-    BufferedWriter listing(inf.file());
+    OverwrittenFile device;
+    const bool listing_is_device = files::leads_to_device("sfx.INF");
+    naming_file("sfx.INF", "cannot write", [&] {
+        if (listing_is_device) {
+            device = open_for_overwrite("sfx.INF");
+        } else {
+            open_for_rewrite(inf, "sfx.INF");
+        }
+    });
+    BufferedWriter listing(listing_is_device ? device.file : inf.file());
     const auto write_listing = [&listing](std::string_view text) {
         naming_file("sfx.INF", "cannot write", [&] { listing.write(text); });
     };
@@ -76,7 +86,11 @@ void dump_bank() {
 
     naming_file("sfx.INF", "cannot write", [&] {
         listing.flush();
-        check_os_error(inf.commit());
+        if (listing_is_device) {
+            close_file(device.file);
+        } else {
+            check_os_error(inf.commit());
+        }
     });
     naming_file("sfx.RAW", "cannot read", [&] { close_file(raw); });
     naming_file("sfx.SDT", "cannot read", [&] { close_file(sdt); });

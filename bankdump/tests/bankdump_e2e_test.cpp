@@ -359,17 +359,18 @@ const FailureRow kFailureRows[] = {
          expect_no_listing(d);
      },
      Limits{0, 300}},
-    // The listing is saved safely: a link to a device is no file it can replace.
+    // A listing that leads to a device is written through: the device's own
+    // failure ends the run.
     {"ListingLeadsToADevice",
      [](const TempDir& d) {
          bank(d, kTwoGood, kRaw);
          fs::create_symlink("/dev/full", d / "sfx.INF");
          return fs::exists("/dev/full");
      },
-     "EInOutError", "Invalid filename", "sfx.INF: cannot write: Invalid filename",
+     "EInOutError", "Disk full", "sfx.INF: cannot write: Disk full",
      [](const TempDir& d) {
          EXPECT_EQ(fs::read_symlink(d / "sfx.INF"), "/dev/full");
-         expect_names(d, {"sfx.SDT", "sfx.RAW", "sfx.INF"});
+         expect_first_two_complete(d);
      }},
     {"FileSizeLimitReached",
      [](const TempDir& d) {

@@ -103,16 +103,16 @@ TEST(BankdumpWriteFailure, FileSizeLimitAtManySizesIsReportedAndNeverASuccess) {
     }
 }
 
-// The disk-full device as a WAV file ends the run with "Disk full", not with
-// success. As the listing it is refused before any WAV file is written: the
-// listing is saved safely, and a device is no file it can replace.
+// The disk-full device as the listing and as a WAV file: both end the run with
+// "Disk full", not with success (a device is written through: there is no file
+// to keep safe).
 TEST(BankdumpWriteFailure, DiskFullDeviceIsReported) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     struct Case {
         const char* target;
         const char* text;
     };
-    for (const Case c : {Case{"sfx.INF", "Invalid filename"}, Case{"sfx00000.wav", "Disk full"},
+    for (const Case c : {Case{"sfx.INF", "Disk full"}, Case{"sfx00000.wav", "Disk full"},
                          Case{"sfx00002.wav", "Disk full"}}) {
         SCOPED_TRACE(c.target);
         const Bank bank = large_samples();

@@ -267,10 +267,16 @@ BmpBytes encode_bmp(const QImage& image) {
     }
     const QImage rgb =
         image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    // A view of the pixels alone: the writer would take the image's pixels per
+    // metre into the header, which Qt sets from the screen (or 100 dots per inch
+    // without one), so the same pixels would give other bytes in another program.
+    QImage pixels(rgb.constBits(), rgb.width(), rgb.height(), rgb.bytesPerLine(), QImage::Format_RGB32);
+    pixels.setDotsPerMeterX(kPixelsPerMetre);
+    pixels.setDotsPerMeterY(kPixelsPerMetre);
     QBuffer buffer(&result.bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "bmp");
-    if (!writer.write(rgb)) {
+    if (!writer.write(pixels)) {
         result.bytes.clear();
         result.reason = "cannot encode BMP: " + writer.errorString().toStdString();
     }

@@ -38,8 +38,14 @@ struct BmpBytes {
     bool ok() const { return reason.empty(); }
 };
 
+// The pixels per metre that every written picture states (96 dots per inch, what
+// the editor has always written into its BMP files), so that the same pixels give
+// the same bytes from every program.
+inline constexpr int kPixelsPerMetre = 3780;
+
 // `image` as the bytes of an uncompressed 24-bit BMP file (what save_bmp writes),
-// for writers that are no file of their own, such as standard output.
+// for writers that are no file of their own, such as standard output. The header
+// states kPixelsPerMetre, whatever the image says.
 BmpBytes encode_bmp(const QImage& image);
 
 // Writes `image` as an uncompressed 24-bit BMP at `path` exactly as given, whatever

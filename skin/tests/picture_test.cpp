@@ -390,6 +390,33 @@ TEST(EncodeBmp, GivesTheBytesThatSaveBmpWrites) {
     EXPECT_EQ(none.reason, "no picture to write");
 }
 
+std::uint32_t u32_at(const std::string& bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return v;
+}
+
+// Every BMP states 3780 pixels per metre (96 dots per inch, what the editor has
+// always written), whatever the image was given and whatever screen the program
+// has (Qt's default depends on it): the same pixels give the same bytes.
+TEST(EncodeBmp, TheSamePixelsGiveTheSameBytes) {
+    const Paletted picture = test::pattern(37, 11, kColours);
+    const auto plain = encode_bmp(picture.rgb());
+    ASSERT_TRUE(plain.ok()) << plain.reason;
+    const std::string bytes = plain.bytes.toStdString();
+    EXPECT_EQ(u32_at(bytes, 38), 3780u);  // horizontal pixels per metre
+    EXPECT_EQ(u32_at(bytes, 42), 3780u);  // vertical
+    for (int dots_per_metre : {0, 2835, 3937, 11811}) {
+        SCOPED_TRACE(dots_per_metre);
+        QImage image = picture.rgb();
+        image.setDotsPerMeterX(dots_per_metre);
+        image.setDotsPerMeterY(dots_per_metre);
+        image.setText(QStringLiteral("Comment"), QStringLiteral("made elsewhere"));
+        EXPECT_EQ(encode_bmp(image).bytes.toStdString(), bytes);
+    }
+}
+
 TEST(CopyRectangle, PlainCopyWithBlackOutsideTheSource) {
     const Paletted picture = test::pattern(20, 10, kColours);
     const QImage source = picture.rgb();

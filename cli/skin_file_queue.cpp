@@ -26,7 +26,7 @@ SkinFileQueue::~SkinFileQueue() {
 
 void SkinFileQueue::add(const SkinCanvas& canvas, const std::string& path, const std::string& shown) {
     Entry entry{std::make_unique<files::SaveFile>(), path, shown, {}, false};
-    const BmpBytes bmp = encode_bmp(canvas.image());
+    const EncodedPicture bmp = encode_bmp(canvas.image());
     files::Error error = 0;
     if (!bmp.ok()) {
         entry.failure = cannot_write(shown, bmp.reason);

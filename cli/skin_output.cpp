@@ -15,7 +15,7 @@ namespace cvx::cli {
 namespace {
 
 std::string write_standard_output(const SkinCanvas& canvas) {
-    const BmpBytes bmp = encode_bmp(canvas.image());
+    const EncodedPicture bmp = encode_bmp(canvas.image());
     if (!bmp.ok()) return "Cannot write the skin to standard output: " + bmp.reason;
     const char* p = bmp.bytes.constData();
     std::size_t left = static_cast<std::size_t>(bmp.bytes.size());

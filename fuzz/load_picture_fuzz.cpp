@@ -1,5 +1,5 @@
 // load_picture over arbitrary bytes (held as an in-memory file and opened by
-// name): BMP, RLE, GIF and JPEG data, cut, damaged or with sizes that make no
+// name): BMP, RLE, GIF, JPEG and PNG data, cut, damaged or with sizes that make no
 // sense. Each input either loads as an opaque RGB32 picture of a sensible size or
 // fails with a reason; nothing crashes, and no picture is larger than Qt's
 // allocation limit lets it be.

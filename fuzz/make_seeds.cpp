@@ -251,5 +251,31 @@ int main(int argc, char** argv) {
         std::string no_image = "GIF89a" + std::string("\x05\x00\x05\x00\x00\x00\x00", 7) + ";";
         seed("load_picture", "gif_no_image.gif", no_image);
     }
+    seed("load_picture", "png_palette.png", png_of(small));
+    seed("load_picture", "png_interlaced.png", png_of(small, true));
+    seed("load_picture", "png_by_qt.png", encoded(small.rgb(), "png"));
+    {
+        Png rgba;
+        rgba.width = 7;
+        rgba.height = 5;
+        rgba.colour_type = 6;
+        rgba.samples = [](int x, int y) {
+            return std::vector<unsigned>{static_cast<unsigned>(x * 30), static_cast<unsigned>(y * 50), 200,
+                                         static_cast<unsigned>((x + y) * 20)};
+        };
+        rgba.before_image = png_chunk("tEXt", std::string("Comment\0seed", 12));
+        rgba.idat_size = 40;  // several IDAT chunks
+        const std::string whole = png_file(rgba);
+        seed("load_picture", "png_rgba.png", whole);
+        seed("load_picture", "png_without_end.png", whole.substr(0, whole.size() - 12));
+        seed("load_picture", "png_truncated.png", whole.substr(0, whole.size() / 2));
+        std::string bad_crc = whole;
+        bad_crc[bad_crc.size() - 13] ^= 0x20;
+        seed("load_picture", "png_bad_crc.png", bad_crc);
+        rgba.width = 1000000;
+        rgba.height = 0;  // no row: the header alone claims a million
+        rgba.stated_height = 1000000;
+        seed("load_picture", "png_millions.png", png_file(rgba));
+    }
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "catalogue/file_access.h"
 #include "skin/jpeg_check.h"
+#include "skin/png_check.h"
 #include "skin/skin_canvas.h"
 
 namespace cvx {
@@ -15,7 +16,7 @@ namespace cvx {
 namespace {
 
 constexpr const char* kTruncated = "picture data ends early (truncated file)";
-constexpr const char* kNotPicture = "not a BMP, GIF or JPEG picture";
+constexpr const char* kNotPicture = "not a BMP, GIF, JPEG or PNG picture";
 
 std::uint32_t u16le(const unsigned char* p) { return p[0] | (p[1] << 8); }
 std::uint32_t u32le(const unsigned char* p) {
@@ -193,6 +194,53 @@ std::string check_gif(const unsigned char* d, std::size_t n) {
     }
 }
 
+// Reads the picture that `reader` was set up on; the data has passed its format's check.
+PictureResult read_checked(QImageReader& reader) {
+    PictureResult result;
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        result.reason = "damaged picture: " + reader.errorString().toStdString();
+        return result;
+    }
+    // Qt's BMP reader keeps the palette's own length and paints an index past it
+    // with a colour the file never gave.
+    if (image.format() == QImage::Format_Indexed8) {
+        const int colours = image.colorCount();
+        for (int y = 0; y < image.height(); ++y) {
+            const uchar* row = image.constScanLine(y);
+            for (int x = 0; x < image.width(); ++x) {
+                if (row[x] >= colours) {
+                    result.reason = "damaged picture: a pixel names a colour past the palette";
+                    return result;
+                }
+            }
+        }
+    }
+    result.image = opaque_rgb(image);
+    return result;
+}
+
+PictureResult read_png(const QByteArray& data) {
+    PictureResult result;
+    const auto* d = reinterpret_cast<const unsigned char*>(data.constData());
+    const std::size_t n = static_cast<std::size_t>(data.size());
+    result.reason = check_png(d, n);
+    if (!result.reason.empty()) return result;
+    // Qt reads only the chunks that hold the pixels, which pass the check in their
+    // turn: a last image chunk cut short after the last row fails here.
+    QByteArray pixels = QByteArray::fromStdString(png_pixel_chunks(d, n));
+    if (!check_png(reinterpret_cast<const unsigned char*>(pixels.constData()),
+                   static_cast<std::size_t>(pixels.size()))
+             .empty()) {
+        result.reason = kTruncated;
+        return result;
+    }
+    QBuffer buffer(&pixels);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    return read_checked(reader);
+}
+
 }  // namespace
 
 PictureResult decode_picture(const QByteArray& data) {
@@ -216,6 +264,8 @@ PictureResult decode_picture(const QByteArray& data) {
         problem = check_gif(d, n);
     } else if (format == "jpeg" || format == "jpg") {
         problem = check_jpeg(d, n);
+    } else if (format == "png") {
+        return read_png(data);
     } else {
         result.reason = kNotPicture;
         return result;
@@ -224,28 +274,21 @@ PictureResult decode_picture(const QByteArray& data) {
         result.reason = problem;
         return result;
     }
-    QImage image;
-    if (!reader.read(&image) || image.isNull()) {
-        result.reason = "damaged picture: " + reader.errorString().toStdString();
-        return result;
+    return read_checked(reader);
+}
+
+QImage opaque_rgb(const QImage& picture) {
+    if (picture.isNull() || picture.format() == QImage::Format_RGB32) return picture;
+    if (!picture.hasAlphaChannel()) return picture.convertToFormat(QImage::Format_RGB32);
+    // Through ARGB32, whose colours are not premultiplied by their alpha: every
+    // pixel keeps the colour stored for it, whatever its alpha.
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) row[x] |= 0xff000000u;
     }
-    // Qt's BMP reader keeps the palette's own length and paints an index past it
-    // with a colour the file never gave.
-    if (image.format() == QImage::Format_Indexed8) {
-        const int colours = image.colorCount();
-        for (int y = 0; y < image.height(); ++y) {
-            const uchar* row = image.constScanLine(y);
-            for (int x = 0; x < image.width(); ++x) {
-                if (row[x] >= colours) {
-                    result.reason = "damaged picture: a pixel names a colour past the palette";
-                    return result;
-                }
-            }
-        }
-    }
-    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
-    result.image = std::move(image);
-    return result;
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
 }
 
 PictureResult load_picture(const std::string& path) {
@@ -259,37 +302,38 @@ PictureResult load_picture(const std::string& path) {
     return decode_picture(QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size())));
 }
 
-BmpBytes encode_bmp(const QImage& image) {
-    BmpBytes result;
+EncodedPicture encode_picture(const QImage& image, PictureFormat format) {
+    EncodedPicture result;
     if (image.isNull()) {
         result.reason = "no picture to write";
         return result;
     }
-    const QImage rgb =
-        image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
-    // A view of the pixels alone: the writer would take the image's pixels per
-    // metre into the header, which Qt sets from the screen (or 100 dots per inch
-    // without one), so the same pixels would give other bytes in another program.
+    const QImage rgb = opaque_rgb(image);
+    // A view of the pixels alone: the writers would take the image's pixels per
+    // metre (which Qt sets from the screen, or 100 dots per inch without one), its
+    // colour space and its texts into the file.
     QImage pixels(rgb.constBits(), rgb.width(), rgb.height(), rgb.bytesPerLine(), QImage::Format_RGB32);
     pixels.setDotsPerMeterX(kPixelsPerMetre);
     pixels.setDotsPerMeterY(kPixelsPerMetre);
+    const char* name = format == PictureFormat::Png ? "png" : "bmp";
     QBuffer buffer(&result.bytes);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "bmp");
+    QImageWriter writer(&buffer, name);
     if (!writer.write(pixels)) {
         result.bytes.clear();
-        result.reason = "cannot encode BMP: " + writer.errorString().toStdString();
+        result.reason = std::string("cannot encode ") + (format == PictureFormat::Png ? "PNG" : "BMP") +
+                        ": " + writer.errorString().toStdString();
     }
     return result;
 }
 
-Status save_bmp(const QImage& image, const std::string& path) {
-    const BmpBytes bmp = encode_bmp(image);
-    if (!bmp.ok()) return Status::failure(path, bmp.reason, "write");
+Status save_picture(const QImage& image, const std::string& path, PictureFormat format) {
+    const EncodedPicture encoded = encode_picture(image, format);
+    if (!encoded.ok()) return Status::failure(path, encoded.reason, "write");
     std::string reason;
-    if (!write_whole_file(path,
-                          std::string_view(bmp.bytes.constData(), static_cast<std::size_t>(bmp.bytes.size())),
-                          reason))
+    if (!write_whole_file(
+            path, std::string_view(encoded.bytes.constData(), static_cast<std::size_t>(encoded.bytes.size())),
+            reason))
         return Status::failure(path, reason, "write");
     return Status::success();
 }

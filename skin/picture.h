@@ -15,43 +15,59 @@ struct PictureResult {
     bool ok() const { return !image.isNull(); }
 };
 
-// Reads a BMP (uncompressed, RLE8 or RLE4), GIF or JPEG file at `path`, taken
+// Reads a BMP (uncompressed, RLE8 or RLE4), GIF, JPEG or PNG file at `path`, taken
 // literally (catalogue paths go through resolve_path first). The format is decided
 // by the content, never by the name. The picture keeps its own size and comes back
-// as opaque RGB32 (palettes expanded). Each failure has its own reason: "file not
-// found", "folder not found", "is a folder", "permission denied", "empty file",
-// "not a BMP, GIF or JPEG picture", "picture data ends early (truncated file)",
-// "damaged picture: ...". Data that ends early is a failure even where Qt's readers
-// would hand back a filled-in picture; a closing marker alone (the GIF trailer, the
-// RLE end-of-bitmap code, the JPEG end-of-image marker) may be missing when all the
-// data before it is there, and a JPEG may hold stray bytes between its segments.
-// The pixels of a GIF's transparent colour keep their palette colour.
+// as opaque RGB32 (opaque_rgb: palettes expanded, any alpha ignored). Each failure
+// has its own reason: "file not found", "folder not found", "is a folder",
+// "permission denied", "empty file", "not a BMP, GIF, JPEG or PNG picture",
+// "picture data ends early (truncated file)", "damaged picture: ...". Data that ends
+// early is a failure even where Qt's readers would hand back a filled-in picture; a
+// closing marker alone (the GIF trailer, the RLE end-of-bitmap code, the JPEG
+// end-of-image marker, the PNG IEND chunk) may be missing when all the data before
+// it is there, and a JPEG may hold stray bytes between its segments.
 PictureResult load_picture(const std::string& path);
 
 // The same checks and decoding on bytes already in memory.
 PictureResult decode_picture(const QByteArray& data);
 
-struct BmpBytes {
-    QByteArray bytes;    // the whole BMP file on success
-    std::string reason;  // why encoding failed; empty on success
-
-    bool ok() const { return reason.empty(); }
-};
+// `picture` as opaque RGB32, one rule for every picture however it came (a file,
+// the clipboard): palettes are expanded, and an alpha channel is ignored, each
+// pixel keeping the colour stored for it. So a GIF's transparent colour and the
+// transparent pixels of a PNG show the colour they hold, never a blend.
+QImage opaque_rgb(const QImage& picture);
 
 // The pixels per metre that every written picture states (96 dots per inch, what
 // the editor has always written into its BMP files), so that the same pixels give
 // the same bytes from every program.
 inline constexpr int kPixelsPerMetre = 3780;
 
-// `image` as the bytes of an uncompressed 24-bit BMP file (what save_bmp writes),
-// for writers that are no file of their own, such as standard output. The header
-// states kPixelsPerMetre, whatever the image says.
-BmpBytes encode_bmp(const QImage& image);
+enum class PictureFormat {
+    Bmp,  // uncompressed 24-bit BMP, what the game reads
+    Png,  // 8-bit RGB PNG without alpha
+};
 
-// Writes `image` as an uncompressed 24-bit BMP at `path` exactly as given, whatever
+struct EncodedPicture {
+    QByteArray bytes;    // the whole file on success
+    std::string reason;  // why encoding failed; empty on success
+
+    bool ok() const { return reason.empty(); }
+};
+
+// `image` as the bytes of a picture file in `format` (what save_picture writes),
+// for writers that are no file of their own, such as standard output. The image's
+// own pixels per metre, colour space and texts are not written.
+EncodedPicture encode_picture(const QImage& image, PictureFormat format);
+inline EncodedPicture encode_bmp(const QImage& image) { return encode_picture(image, PictureFormat::Bmp); }
+
+// Writes `image` as a picture file in `format` at `path` exactly as given, whatever
 // its extension, replacing an existing file only once the new one is complete.
 // Fails naming the path and the reason.
-Status save_bmp(const QImage& image, const std::string& path);
+Status save_picture(const QImage& image, const std::string& path, PictureFormat format);
+// save_picture as an uncompressed 24-bit BMP.
+inline Status save_bmp(const QImage& image, const std::string& path) {
+    return save_picture(image, path, PictureFormat::Bmp);
+}
 
 // A width x height RGB32 image holding the rectangle (x, y, width, height) of
 // `source` copied pixel for pixel to (0, 0). Pixels of the rectangle that lie

@@ -108,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"picture that is no picture",
                [](const fs::path& r) { write_file(r / "Jacket/plain.gif", "not a picture at all"); },
                "Jacket/content.txt:1: error: \"plain\": cannot read its picture \"Jacket/plain.gif\": not a "
-               "BMP, GIF "
-               "or JPEG picture",
+               "BMP, GIF, JPEG or PNG picture",
                1},
         Broken{"damaged picture",
                [](const fs::path& r) {

@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"compose", "-C", "catalogue", "--base", "catalogue/face/content.txt", "--face", "pale", "-o",
                  "out.bmp"},
                 1,
-                {"content.txt", "not a BMP, GIF or JPEG picture"}},
+                {"content.txt", "not a BMP, GIF, JPEG or PNG picture"}},
         Refusal{"an output folder that does not exist",
                 {"compose", "-C", "catalogue", "-o", "missing/out.bmp"},
                 1,

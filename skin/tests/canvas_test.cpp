@@ -105,6 +105,34 @@ TEST(PaintPicture, ResultStaysOpaqueForTranslucentPictures) {
     }
 }
 
+// A translucent picture in any format (as the clipboard hands them over) paints by
+// the rule every loaded picture follows: its alpha is ignored and each pixel gives
+// the colour stored for it, the fully transparent ones included.
+TEST(PaintPicture, TranslucentPicturesOfEveryFormatPaintTheirStoredColours) {
+    const QRgb stored[] = {qRgba(0x12, 0x34, 0x56, 0), qRgba(0xff, 0x80, 0x01, 0x40),
+                           qRgba(0x9a, 0xbc, 0xde, 0xff), qRgba(0x00, 0xff, 0x7f, 0x80)};
+    QImage argb(4, 1, QImage::Format_ARGB32);
+    for (int x = 0; x < 4; ++x) argb.setPixel(x, 0, stored[x]);
+    QImage indexed(4, 1, QImage::Format_Indexed8);
+    indexed.setColorTable(QList<QRgb>(std::begin(stored), std::end(stored)));
+    for (int x = 0; x < 4; ++x) indexed.setPixel(x, 0, static_cast<uint>(x));
+    const struct {
+        const char* name;
+        QImage picture;
+    } cases[] = {
+        {"ARGB32", argb},
+        {"RGBA8888", argb.convertToFormat(QImage::Format_RGBA8888)},
+        {"RGBA64", argb.convertToFormat(QImage::Format_RGBA64)},
+        {"indexed with translucent entries", indexed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkinCanvas canvas(solid(256, 256, 0x808080));
+        canvas.set_whole(c.picture);
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(canvas.pixel(x, 0), stored[x] | 0xff000000u) << x;
+    }
+}
+
 TEST(PaintPicture, PalettedPicturesPaintTheirColours) {
     const test::Paletted p = test::pattern(6, 4, {0x102030, 0xfedcba, 0x00ff00});
     QImage indexed(p.width, p.height, QImage::Format_Indexed8);

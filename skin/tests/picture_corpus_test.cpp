@@ -95,8 +95,9 @@ struct Valid {
     const char* name;
     std::string bytes;
     QImage expected;
-    int tolerance;  // per channel; lossy JPEG only
-    int block = 0;  // > 0: compare only the inside of each block x block square (JPEG)
+    int tolerance;            // per channel; lossy JPEG only
+    int block = 0;            // > 0: compare only the inside of each block x block square (JPEG)
+    std::size_t closing = 2;  // closing bytes whose cut alone still loads (PNG: the IEND chunk)
 };
 
 std::vector<Valid> valid_pictures() {
@@ -119,6 +120,9 @@ std::vector<Valid> valid_pictures() {
         {"gif87a", test::gif87a(p), p.rgb(), 0},
         {"gif89a", as_gif89a(test::gif87a(p)), p.rgb(), 0},
         {"jpeg", qt_encoded(blocks, "jpeg"), blocks, 12, 16},
+        {"png", test::png_of(p), p.rgb(), 0, 0, 12},
+        {"interlaced png", test::png_of(p, true), p.rgb(), 0, 0, 12},
+        {"png by Qt", qt_encoded(p.rgb(), "png"), p.rgb(), 0, 0, 12},
     };
 }
 
@@ -148,7 +152,8 @@ TEST(PictureCorpus, EveryValidPictureLoadsWithItsPixels) {
 
 // Cut at every length: a cut that removes picture data fails with a reason; only
 // a cut of the closing marker alone (the GIF trailer, the end-of-bitmap code, the
-// last bytes after the pixels) may still load, and then with every pixel right.
+// PNG end chunk, the last bytes after the pixels) may still load, and then with
+// every pixel right.
 TEST(PictureCorpus, EveryCutFailsOrLoadsTheWholePicture) {
     for (const Valid& v : valid_pictures()) {
         SCOPED_TRACE(v.name);
@@ -157,14 +162,14 @@ TEST(PictureCorpus, EveryCutFailsOrLoadsTheWholePicture) {
             const PictureResult r = decode(v.bytes.substr(0, keep));
             if (r.ok()) {
                 ++loads;
-                ASSERT_GE(keep + 2, v.bytes.size()) << "a cut to " << keep << " bytes loaded";
+                ASSERT_GE(keep + v.closing, v.bytes.size()) << "a cut to " << keep << " bytes loaded";
                 expect_pixels(r.image, v.expected, v.tolerance, v.block);
             } else {
                 ASSERT_TRUE(r.image.isNull());
                 ASSERT_FALSE(r.reason.empty()) << keep;
             }
         }
-        EXPECT_LE(loads, 2);
+        EXPECT_LE(loads, static_cast<int>(v.closing));
     }
 }
 
@@ -210,7 +215,8 @@ std::string gif_index_past_the_palette() {
 }
 
 // Pixels that name an entry past the colour table: BMP palettes of 12 colours with
-// a pixel of index 200, and a GIF table of 2 colours with pixels of index 3.
+// a pixel of index 200, a GIF table of 2 colours with pixels of index 3, and a PNG
+// palette of 5 colours for a picture of 12.
 std::vector<Bad> palette_index_cases() {
     const Paletted p = test::pattern(8, 4, kColours);
     const std::string eol("\0\0", 2), eob("\0\1", 2);
@@ -234,6 +240,11 @@ std::vector<Bad> palette_index_cases() {
     }
 
     cases.push_back({"gif index past the palette", gif_index_past_the_palette()});
+    {
+        Paletted short_palette = p;
+        short_palette.palette.resize(5);  // the pattern uses 12 colours
+        cases.push_back({"png index past the palette", test::png_of(short_palette)});
+    }
     return cases;
 }
 
@@ -298,6 +309,15 @@ std::vector<Bad> bad_pictures() {
         gif += ';';
         bad.push_back({"gif without an image", gif});
         bad.push_back({"gif header only", gif.substr(0, 13)});
+    }
+    {
+        test::Png png;
+        png.width = 1000000;
+        png.height = 1000000;
+        png.samples = [](int, int) { return std::vector<unsigned>{0, 0, 0}; };
+        png.height = 0;  // no rows written: the header alone claims them
+        png.stated_height = 1000000;
+        bad.push_back({"png 1000000 x 1000000", test::png_file(png)});
     }
     bad.push_back({"bmp header only", test::bmp_headers(8, 4, 24, 0, 0, 0)});
     bad.push_back({"jpeg markers only", std::string("\xff\xd8\xff\xd9", 4)});

@@ -72,9 +72,18 @@ void expect_same_pixels(const QImage& a, const QImage& b) {
             ASSERT_EQ(a.pixel(x, y) | 0xff000000u, b.pixel(x, y) | 0xff000000u) << x << "," << y;
 }
 
+std::string qt_png_of(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QImageWriter(&buffer, "png").write(image));
+    return bytes.toStdString();
+}
+
 struct Encoding {
     const char* name;
     std::function<std::string(const Paletted&)> encode;
+    std::size_t closing = 0;  // bytes after the last of the picture's data (PNG: the IEND chunk)
 };
 
 const Encoding kEncodings[] = {
@@ -83,6 +92,9 @@ const Encoding kEncodings[] = {
     {"rle8", [](const Paletted& p) { return test::bmp_rle(p, false); }},
     {"rle4", [](const Paletted& p) { return test::bmp_rle(p, true); }},
     {"gif", [](const Paletted& p) { return test::gif87a(p); }},
+    {"png", [](const Paletted& p) { return test::png_of(p); }, 12},
+    {"interlaced png", [](const Paletted& p) { return test::png_of(p, true); }, 12},
+    {"png by Qt", [](const Paletted& p) { return qt_png_of(p.rgb()); }, 12},
 };
 
 // Every lossless format loads with its exact pixels and own size, whatever the name.
@@ -118,14 +130,18 @@ TEST(LoadPicture, ReadsJpegByContent) {
 // check must turn every cut into a failure.
 TEST(LoadPicture, DataEndingEarlyFails) {
     const Paletted picture = test::pattern(37, 23, kColours);
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const Encoding& e : kEncodings) files.emplace_back(e.name, e.encode(picture));
-    files.emplace_back("jpeg", jpeg_of(photo(64, 48)));
-    files.emplace_back("progressive jpeg", jpeg_of(photo(64, 48), true));
-    for (const auto& [name, data] : files) {
+    struct File {
+        std::string name, data;
+        std::size_t closing;
+    };
+    std::vector<File> files;
+    for (const Encoding& e : kEncodings) files.push_back({e.name, e.encode(picture), e.closing});
+    files.push_back({"jpeg", jpeg_of(photo(64, 48)), 0});
+    files.push_back({"progressive jpeg", jpeg_of(photo(64, 48), true), 0});
+    for (const auto& [name, data, closing] : files) {
         // Cut just after the headers, in the middle, and inside the last row's data
         // (for JPEG: the last byte of its scan data).
-        for (std::size_t keep : {std::size_t(60), data.size() / 2, data.size() - 3}) {
+        for (std::size_t keep : {std::size_t(60), data.size() / 2, data.size() - closing - 3}) {
             if (keep >= data.size()) continue;
             SCOPED_TRACE(name + " cut to " + std::to_string(keep) + " of " + std::to_string(data.size()));
             const std::string cut = data.substr(0, keep);
@@ -154,6 +170,8 @@ TEST(LoadPicture, MissingClosingMarkerAloneIsNoTruncation) {
     };
     const Case cases[] = {
         {"gif", test::gif87a(picture), 1},
+        {"png", test::png_of(picture), 12},
+        {"interlaced png", test::png_of(picture, true), 12},
         {"rle8", test::bmp_rle(picture, false), 2},
         {"rle4", test::bmp_rle(picture, true), 2},
         {"jpeg", jpeg_of(photo(64, 48)), 2},
@@ -231,6 +249,208 @@ TEST(LoadPicture, JpegCutInsideASegmentEndingInTheEndMarkerBytesIsTruncated) {
     EXPECT_EQ(r.reason, "picture data ends early (truncated file)");
 }
 
+// The colour a pixel of `png` is stored with, its alpha ignored: 8-bit samples,
+// or 16-bit samples that are 257 times an 8-bit value.
+QRgb stored_colour(const test::Png& png, int x, int y) {
+    const std::vector<unsigned> v = png.samples(x, y);
+    const auto byte = [&png](unsigned sample) { return png.bit_depth == 16 ? sample / 257 : sample; };
+    switch (png.colour_type) {
+        case 0:
+        case 4:
+            return qRgb(byte(v[0]), byte(v[0]), byte(v[0]));
+        case 3:
+            return png.palette[v[0]] | 0xff000000u;
+        default:
+            return qRgb(byte(v[0]), byte(v[1]), byte(v[2]));
+    }
+}
+
+// PNG pictures with an alpha channel or a palette (with transparent entries or not,
+// of every bit depth, interlaced or not) load by one rule for the whole picture:
+// alpha is ignored, and every pixel shows the colour stored for it, the fully
+// transparent ones included.
+TEST(LoadPicture, PngWithAlphaOrPaletteLoadsWithTheStoredColours) {
+    const auto alpha_of = [](int x, int y) {
+        return static_cast<unsigned>((x * 37 + y * 11) % 3 == 0 ? 0 : (x * y) & 255);
+    };
+    std::vector<QRgb> translucent;
+    for (std::size_t i = 0; i < kColours.size(); ++i)
+        translucent.push_back(kColours[i] | (static_cast<QRgb>(i * 17) << 24));
+    struct Case {
+        const char* name;
+        int colour_type, bit_depth;
+        bool interlaced;
+        std::vector<QRgb> palette;
+        std::function<std::vector<unsigned>(int, int)> samples;
+    };
+    const Case cases[] = {
+        {"RGBA",
+         6,
+         8,
+         false,
+         {},
+         [&](int x, int y) {
+             return std::vector<unsigned>{static_cast<unsigned>(x * 9 & 255),
+                                          static_cast<unsigned>(y * 13 & 255),
+                                          static_cast<unsigned>((x ^ y) & 255), alpha_of(x, y)};
+         }},
+        {"interlaced RGBA",
+         6,
+         8,
+         true,
+         {},
+         [&](int x, int y) {
+             return std::vector<unsigned>{static_cast<unsigned>(x * 5 & 255), 200u,
+                                          static_cast<unsigned>(y * 7 & 255), alpha_of(x, y)};
+         }},
+        {"16-bit RGBA",
+         6,
+         16,
+         false,
+         {},
+         [&](int x, int y) {
+             return std::vector<unsigned>{257u * (x * 9 & 255), 257u * (y * 3 & 255), 257u * 77,
+                                          257u * alpha_of(x, y)};
+         }},
+        {"grey and alpha",
+         4,
+         8,
+         false,
+         {},
+         [&](int x, int y) {
+             return std::vector<unsigned>{static_cast<unsigned>((x + y) * 6 & 255), alpha_of(x, y)};
+         }},
+        {"16-bit grey",
+         0,
+         16,
+         false,
+         {},
+         [](int x, int y) { return std::vector<unsigned>{257u * ((x * y) & 255)}; }},
+        {"palette with transparent entries", 3, 8, false, translucent,
+         [](int x, int y) { return std::vector<unsigned>{static_cast<unsigned>((x + 2 * y) % 16)}; }},
+        {"4-bit palette, interlaced", 3, 4, true, translucent,
+         [](int x, int y) { return std::vector<unsigned>{static_cast<unsigned>((x * 3 + y) % 16)}; }},
+        {"1-bit palette",
+         3,
+         1,
+         false,
+         {0x00ff0000u, 0xff00ff00u},
+         [](int x, int y) { return std::vector<unsigned>{static_cast<unsigned>((x + y) % 2)}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::Png png;
+        png.width = 37;
+        png.height = 23;
+        png.colour_type = c.colour_type;
+        png.bit_depth = c.bit_depth;
+        png.interlaced = c.interlaced;
+        png.palette = c.palette;
+        png.samples = c.samples;
+        const PictureResult r = decode(test::png_file(png));
+        ASSERT_TRUE(r.ok()) << r.reason;
+        ASSERT_EQ(r.image.format(), QImage::Format_RGB32);
+        ASSERT_EQ(r.image.size(), QSize(37, 23));
+        for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 37; ++x)
+                ASSERT_EQ(r.image.pixel(x, y), stored_colour(png, x, y)) << x << "," << y;
+    }
+}
+
+// A PNG holds its image data in one zlib stream, split into IDAT chunks: data cut
+// anywhere in it (inside a chunk, or just between two) is cut short, while the data
+// that ends after the last IDAT chunk only lacks the closing IEND chunk and loads.
+TEST(LoadPicture, PngCutInsideItsImageDataIsTruncated) {
+    const Paletted picture = test::pattern(37, 23, kColours);
+    test::Png png;
+    png.width = 37;
+    png.height = 23;
+    png.samples = [&picture](int x, int y) {
+        const QRgb c = picture.palette[picture.at(x, y)];
+        return std::vector<unsigned>{static_cast<unsigned>(qRed(c)), static_cast<unsigned>(qGreen(c)),
+                                     static_cast<unsigned>(qBlue(c))};
+    };
+    png.idat_size = 700;
+    const std::string data = test::png_file(png);
+    std::vector<std::size_t> idat_ends;  // where each IDAT chunk ends
+    for (std::size_t p = data.find("IDAT"); p != std::string::npos; p = data.find("IDAT", p + 4))
+        idat_ends.push_back(p + 8 + 700 > data.size() - 12 ? data.size() - 12 : p + 8 + 700);
+    ASSERT_GE(idat_ends.size(), 3u);
+    ASSERT_EQ(idat_ends.back(), data.size() - 12);
+
+    std::vector<std::size_t> cuts = {data.find("IDAT") + 10, idat_ends[0] - 2, idat_ends[1] + 3,
+                                     idat_ends.back() - 1};
+    cuts.insert(cuts.end(), idat_ends.begin(), idat_ends.end() - 1);  // between two IDAT chunks
+    for (std::size_t keep : cuts) {
+        SCOPED_TRACE("cut to " + std::to_string(keep) + " of " + std::to_string(data.size()));
+        const PictureResult r = decode(data.substr(0, keep));
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.reason, "picture data ends early (truncated file)");
+    }
+    const PictureResult whole = decode(data.substr(0, idat_ends.back()));
+    ASSERT_TRUE(whole.ok()) << whole.reason;
+    expect_same_pixels(whole.image, picture.rgb());
+}
+
+// Damaged PNG data fails with libpng's reason; libpng's own complaint never reaches
+// standard error (corvatex-cli prints only its own messages there).
+TEST(LoadPicture, DamagedPngFailsWithItsReasonAndPrintsNothing) {
+    const Paletted picture = test::pattern(37, 23, kColours);
+    const std::string good = test::png_of(picture);
+    struct Case {
+        const char* name;
+        std::string data;
+        const char* reason;
+    };
+    std::string bad_checksum = good;
+    bad_checksum[bad_checksum.size() - 13] ^= 0x01;  // the last byte of the last IDAT chunk's checksum
+    test::Png damaged;
+    damaged.width = 37;
+    damaged.height = 23;
+    damaged.samples = [](int x, int y) {
+        return std::vector<unsigned>{static_cast<unsigned>(x), static_cast<unsigned>(y), 9};
+    };
+    damaged.filter = 9;  // no such filter type
+    const std::string bad_filter = test::png_file(damaged);
+    damaged.filter = 0;
+    damaged.height = 20;
+    damaged.stated_height = 23;  // the image data of 20 rows only, then the end chunk
+    const std::string short_image = test::png_file(damaged);
+    Paletted short_palette = picture;
+    short_palette.palette.resize(9);  // the pattern uses 16 colours
+    const Case cases[] = {
+        {"image data with a wrong checksum", bad_checksum, "damaged picture: IDAT: CRC error"},
+        {"a row of an unknown filter type", bad_filter, "damaged picture: bad adaptive filter value"},
+        {"a pixel past the palette", test::png_of(short_palette),
+         "damaged picture: a pixel names a colour past the PNG palette"},
+        {"less image data than rows, then the end chunk", short_image,
+         "damaged picture: Not enough image data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        const PictureResult r = decode(c.data);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.reason, c.reason);
+    }
+    // A damaged chunk that only says something about the picture is dropped, as
+    // libpng and Qt do: the picture loads.
+    test::Png noted;
+    noted.width = 37;
+    noted.height = 23;
+    noted.colour_type = 3;
+    for (QRgb c : picture.palette) noted.palette.push_back(c | 0xff000000u);
+    noted.samples = [&picture](int x, int y) { return std::vector<unsigned>{picture.at(x, y)}; };
+    noted.before_image = test::png_chunk("tEXt", std::string("Comment\0hello", 13));
+    noted.before_image[noted.before_image.size() - 1] ^= 0x40;
+    testing::internal::CaptureStderr();
+    const PictureResult r = decode(test::png_file(noted));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(r.ok()) << r.reason;
+    expect_same_pixels(r.image, picture.rgb());
+}
+
 // A GIF89a whose colour `transparent` is marked transparent (a graphic control
 // extension before the image): the picture and palette of gif87a otherwise.
 std::string gif89a_with_transparent(const Paletted& p, unsigned transparent) {
@@ -302,20 +522,14 @@ TEST(LoadPicture, EachFailureHasItsOwnReason) {
     write_file("Face/empty.gif", "");
     write_file("Face/text.gif", "red\r\nblue\r\n");
     write_file("Face/bmpish.gif", "BMxx");
-    {
-        QImage png = test::solid(4, 4, 0x123456);
-        png.save("Face/png.gif", "PNG");
-    }
+    write_file("Face/pngish.gif", "\x89PNG\r\n\x1a\nxx");
     std::filesystem::create_directories("Face/folder.gif");
     struct Case {
         const char* path;
         const char* reason;
     } cases[] = {
-        {"Face/missing.gif", "file not found"},
-        {"Nowhere/missing.gif", "folder not found"},
-        {"Face/empty.gif", "empty file"},
-        {"Face/text.gif", "not a BMP, GIF or JPEG picture"},
-        {"Face/png.gif", "not a BMP, GIF or JPEG picture"},
+        {"Face/missing.gif", "file not found"}, {"Nowhere/missing.gif", "folder not found"},
+        {"Face/empty.gif", "empty file"},       {"Face/text.gif", "not a BMP, GIF, JPEG or PNG picture"},
         {"Face/folder.gif", "is a folder"},
     };
     for (const Case& c : cases) {
@@ -324,6 +538,7 @@ TEST(LoadPicture, EachFailureHasItsOwnReason) {
         EXPECT_EQ(r.reason, c.reason) << c.path;
     }
     EXPECT_FALSE(load_picture("Face/bmpish.gif").ok());
+    EXPECT_FALSE(load_picture("Face/pngish.gif").ok());
 }
 
 TEST(SaveBmp, WritesUncompressed24BitAtThePathAsGiven) {
@@ -376,7 +591,7 @@ TEST(SaveBmp, PalettedImagesAreWrittenAsRgb) {
 TEST(EncodeBmp, GivesTheBytesThatSaveBmpWrites) {
     TempFolder dir;
     const Paletted picture = test::pattern(37, 11, kColours);
-    const BmpBytes bmp = encode_bmp(picture.rgb());
+    const EncodedPicture bmp = encode_bmp(picture.rgb());
     ASSERT_TRUE(bmp.ok()) << bmp.reason;
     ASSERT_TRUE(save_bmp(picture.rgb(), "saved.bmp").ok());
     EXPECT_EQ(bmp.bytes.toStdString(), read_file("saved.bmp"));
@@ -384,7 +599,7 @@ TEST(EncodeBmp, GivesTheBytesThatSaveBmpWrites) {
     ASSERT_TRUE(back.ok()) << back.reason;
     expect_same_pixels(back.image, picture.rgb());
 
-    const BmpBytes none = encode_bmp(QImage());
+    const EncodedPicture none = encode_bmp(QImage());
     EXPECT_FALSE(none.ok());
     EXPECT_TRUE(none.bytes.isEmpty());
     EXPECT_EQ(none.reason, "no picture to write");
@@ -402,7 +617,7 @@ std::uint32_t u32_at(const std::string& bytes, std::size_t at) {
 // has (Qt's default depends on it): the same pixels give the same bytes.
 TEST(EncodeBmp, TheSamePixelsGiveTheSameBytes) {
     const Paletted picture = test::pattern(37, 11, kColours);
-    const auto plain = encode_bmp(picture.rgb());
+    const EncodedPicture plain = encode_bmp(picture.rgb());
     ASSERT_TRUE(plain.ok()) << plain.reason;
     const std::string bytes = plain.bytes.toStdString();
     EXPECT_EQ(u32_at(bytes, 38), 3780u);  // horizontal pixels per metre
@@ -415,6 +630,49 @@ TEST(EncodeBmp, TheSamePixelsGiveTheSameBytes) {
         image.setText(QStringLiteral("Comment"), QStringLiteral("made elsewhere"));
         EXPECT_EQ(encode_bmp(image).bytes.toStdString(), bytes);
     }
+}
+
+// The position of chunk `type` in PNG data, at its length field; npos when missing.
+std::size_t png_chunk_at(const std::string& png, const std::string& type) {
+    for (std::size_t p = 8; p + 12 <= png.size();) {
+        if (png.compare(p + 4, 4, type) == 0) return p;
+        p += 12 + ((std::size_t{static_cast<unsigned char>(png[p])} << 24) |
+                   (static_cast<unsigned char>(png[p + 1]) << 16) |
+                   (static_cast<unsigned char>(png[p + 2]) << 8) | static_cast<unsigned char>(png[p + 3]));
+    }
+    return std::string::npos;
+}
+
+// A PNG is written on request with the picture's pixels (no alpha channel) and
+// the same 3780 pixels per metre as a BMP, whatever the image says; it reads back
+// with the same pixels, and save_picture writes the bytes encode_picture gives.
+TEST(EncodePicture, PngHoldsThePixelsAndTheSameHeaderValuesEverywhere) {
+    TempFolder dir;
+    const Paletted picture = test::pattern(37, 11, kColours);
+    const EncodedPicture png = encode_picture(picture.rgb(), PictureFormat::Png);
+    ASSERT_TRUE(png.ok()) << png.reason;
+    const std::string bytes = png.bytes.toStdString();
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(static_cast<int>(bytes[25]), 2) << "colour type RGB, no alpha";
+    const std::size_t phys = png_chunk_at(bytes, "pHYs");
+    ASSERT_NE(phys, std::string::npos);
+    EXPECT_EQ(bytes.substr(phys + 8, 9), std::string("\0\0\x0e\xc4\0\0\x0e\xc4\x01", 9)) << "3780 per metre";
+    const PictureResult back = decode_picture(png.bytes);
+    ASSERT_TRUE(back.ok()) << back.reason;
+    expect_same_pixels(back.image, picture.rgb());
+
+    QImage elsewhere = picture.rgb();
+    elsewhere.setDotsPerMeterX(3937);
+    elsewhere.setDotsPerMeterY(3937);
+    elsewhere.setText(QStringLiteral("Comment"), QStringLiteral("made elsewhere"));
+    EXPECT_EQ(encode_picture(elsewhere, PictureFormat::Png).bytes.toStdString(), bytes);
+
+    ASSERT_TRUE(save_picture(picture.rgb(), "skin.bmp", PictureFormat::Png).ok())
+        << "the name does not decide";
+    EXPECT_EQ(read_file("skin.bmp"), bytes);
+    EXPECT_EQ(encode_picture(picture.rgb(), PictureFormat::Bmp).bytes, encode_bmp(picture.rgb()).bytes);
+    const Status failed = save_picture(picture.rgb(), "Nowhere/skin.png", PictureFormat::Png);
+    EXPECT_EQ(failed.message(), "Cannot write \"Nowhere/skin.png\": folder not found");
 }
 
 TEST(CopyRectangle, PlainCopyWithBlackOutsideTheSource) {

@@ -127,9 +127,15 @@ private:
                 "an empty name (two commas in a row, or a comma at the end of the line)");
             return;
         }
+        // A name the import would refuse is the entry's one finding; its pictures,
+        // where they are, count as named but are not looked into.
         const fs::path folder = resolve_path(category_info(c_).folder);
-        if (std::string why = check_part_name(name, folder.string()); !why.empty())
+        if (std::string why = check_part_name(name, folder.string()); !why.empty()) {
             add(line, Severity::Error, quoted(name) + ": the part import would refuse this name: " + why);
+            named_.insert(resolve_path(part_picture_path(c_, name)).generic_string());
+            if (is_accessory(c_)) named_.insert(resolve_path(alpha_picture_path(c_, name)).generic_string());
+            return;
+        }
 
         const auto [first, added] = seen_.emplace(folded(name), std::make_pair(line, name));
         if (!added) {

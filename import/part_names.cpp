@@ -12,6 +12,7 @@
 #include "catalogue/file_access.h"
 #include "catalogue/list_field.h"
 #include "catalogue/path_resolution.h"
+#include "files/message_text.h"
 
 namespace cvx {
 namespace fs = std::filesystem;
@@ -51,9 +52,13 @@ long longest_file_name(const std::string& folder) {
 }  // namespace
 
 std::string windows_name_refusal(const std::string& name) {
-    for (char ch : name)
-        if (ch != '\0' && std::strchr("<>:|?*", ch))
+    for (char ch : name) {
+        if (is_control(static_cast<unsigned char>(ch)))
+            return "it contains a control character, which Windows file names cannot hold";
+        if (ch == '"') return "it contains a double quote, which Windows file names cannot hold";
+        if (std::strchr("<>:|?*", ch))
             return std::string("it contains \"") + ch + "\", which Windows file names cannot hold";
+    }
     // A device name is reserved before any extension: "con", "CON.x", "Aux ".
     std::string stem;
     for (char ch : name) {
@@ -67,15 +72,14 @@ std::string windows_name_refusal(const std::string& name) {
     if (stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) && stem[3] >= '1' &&
         stem[3] <= '9')
         return "Windows reserves it for a device";
+    if (!name.empty() && name.back() == ' ')
+        return "it ends in a blank, which Windows drops from the end of a name";
+    if (!name.empty() && name.back() == '.')
+        return "it ends in a dot, which Windows drops from the end of a name";
     return {};
 }
 
-std::string shown_name(const std::string& name) {
-    std::string out = name;
-    for (char& ch : out)
-        if (is_control(static_cast<unsigned char>(ch))) ch = '?';
-    return out;
-}
+std::string shown_name(const std::string& name) { return files::message_text(name); }
 
 const char* import_row_caption(PartCategory c) { return table_row(c).caption; }
 
@@ -104,9 +108,8 @@ std::string check_part_name(const std::string& name, const std::string& folder) 
         if (ch == '"') return "it contains a double quote, which the list file reads as quoting";
     }
     if (name.front() == ' ') return "it begins with a blank, which the list file drops";
-#if defined(_WIN32)
+    // The catalogue is played on Windows, wherever it was made.
     if (std::string why = windows_name_refusal(name); !why.empty()) return why;
-#endif
     const long longest = longest_file_name(folder);
     if (static_cast<long>(name.size() + std::strlen(".gif")) > longest)
         return "it is too long for a file name (at most " + std::to_string(longest - 4) + " bytes)";

@@ -27,8 +27,9 @@ struct ImportRow {
 };
 using ImportRows = std::array<ImportRow, kImportRowCount>;
 
-// A name as a message shows it: control characters (which the checks refuse)
-// would break the message's lines, so they show as '?'.
+// A name as a message shows it, without quotes (files::message_text): control
+// characters (which the checks refuse) written out as \t, \n or \xNN, so that
+// they cannot break the message's lines, and a long name cut short.
 std::string shown_name(const std::string& name);
 
 // The caption of a row's check box: "Face", "Jacket", ... "Hands".
@@ -43,15 +44,18 @@ std::string import_picture_path(PartCategory c, const std::string& name);
 // Why `name` cannot be a part name, or an empty text when it can. Refused: a name
 // that would change the path (a slash, a backslash, "." or ".."), one the list file
 // would not read back as the same single entry (a comma, a double quote, leading
-// blanks, a control character), one of the two special list texts, and one the
-// file system refuses (a file name too long for `folder`, given as a native path;
-// on Windows also its reserved characters and device names). An empty name is
-// not checked here: the import passes over rows without a name.
+// blanks, a control character), one of the two special list texts, one Windows
+// cannot hold (windows_name_refusal; on every system, as the catalogue is played
+// on Windows wherever it was made), and one the file system refuses (a file name
+// too long for `folder`, given as a native path). An empty name is not checked
+// here: the import passes over rows without a name.
 std::string check_part_name(const std::string& name, const std::string& folder = ".");
 
-// Why Windows would refuse "<name>.gif" as a file name (one of its reserved
-// characters, or a device name such as "CON"), or an empty text. check_part_name
-// applies it on Windows.
+// Why Windows cannot hold the name: one of its reserved characters (< > : " | ? *
+// and the control characters), a device name before the first dot in any letter
+// case (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, also with blanks behind
+// it: "aux.x", "Con "), or a blank or a dot at its end, which Windows drops. An
+// empty text when it can.
 std::string windows_name_refusal(const std::string& name);
 
 // Adds `name` as the last line of the list file at the catalogue path `list_file`.

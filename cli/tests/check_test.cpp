@@ -157,6 +157,25 @@ INSTANTIATE_TEST_SUITE_P(
                "Face/content.txt:2: error: \" old\": the part import would refuse this name: it begins with "
                "a blank",
                1},
+        // A name Windows cannot hold is one error, and its picture is not looked for.
+        Broken{"name Windows reserves for a device",
+               [](const fs::path& r) { write_file(r / "Face/content.txt", "plain\r\nAux.skin\r\n"); },
+               "Face/content.txt:2: error: \"Aux.skin\": the part import would refuse this name: Windows "
+               "reserves it for a device",
+               1},
+        Broken{"name Windows cannot hold (colon)",
+               [](const fs::path& r) {
+                   save(solid(64, 128, 0), r / "Pants/a:b.gif");
+                   write_file(r / "Pants/content.txt", "plain\r\na:b\r\n");
+               },
+               "Pants/content.txt:2: error: \"a:b\": the part import would refuse this name: it contains "
+               "\":\", which Windows file names cannot hold",
+               1},
+        Broken{"name Windows cannot hold (a dot at its end)",
+               [](const fs::path& r) { write_file(r / "Shoes/content.txt", "plain\r\nold.\r\n"); },
+               "Shoes/content.txt:2: error: \"old.\": the part import would refuse this name: it ends in a "
+               "dot",
+               1},
         Broken{"empty name", [](const fs::path& r) { write_file(r / "Jacket/content.txt", "plain,\r\n"); },
                "Jacket/content.txt:1: error: an empty name", 1},
         // warnings

@@ -19,7 +19,7 @@ TEST(Import, CutsEachNamedPartIntoItsFolderAndList) {
     make_base_skins(dir.path());
     const std::string face_list = read_file(dir / "catalogue/Face/content.txt");
     const CliResult run = run_cli({"import", "base.bmp", "-C", "catalogue", "--face", "Gr\xfcn Face",
-                                   "--shoes", "boots ", "--pocket", "dark green"},
+                                   "--shoes", "old boots", "--pocket", "dark green"},
                                   {dir.path()});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out + run.err, "");
@@ -28,7 +28,7 @@ TEST(Import, CutsEachNamedPartIntoItsFolderAndList) {
         PartCategory category;
         const char* file;
     } written[] = {{PartCategory::Face, "Face/Gr\xfcn Face.gif"},
-                   {PartCategory::Shoes, "Shoes/boots .gif"},
+                   {PartCategory::Shoes, "Shoes/old boots.gif"},
                    {PartCategory::Pocket, "Pocket/dark green.gif"}};
     for (const Written& w : written) {
         SCOPED_TRACE(w.file);
@@ -38,7 +38,7 @@ TEST(Import, CutsEachNamedPartIntoItsFolderAndList) {
     }
     EXPECT_EQ(read_file(dir / "catalogue/Face/content.txt"), face_list + "Gr\xfcn Face\r\n");
     EXPECT_EQ(lines_of(read_file(dir / "catalogue/Pocket/content.txt")).back(), "dark green\r");
-    EXPECT_EQ(lines_of(read_file(dir / "catalogue/Shoes/content.txt")).back(), "boots \r");
+    EXPECT_EQ(lines_of(read_file(dir / "catalogue/Shoes/content.txt")).back(), "old boots\r");
 }
 
 struct BadName {
@@ -73,19 +73,24 @@ TEST_P(ImportRefusal, NamesTheCategoryAndTheReasonAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ImportRefusal,
-    ::testing::Values(BadName{"slash", "--hands", "a/b", "slash"},
-                      BadName{"backslash", "--pocket", "..\\up", "backslash"},
-                      BadName{"dot", "--pants", ".", "name folders"},
-                      BadName{"dot dot", "--shoes", "..", "name folders"},
-                      BadName{"comma", "--jacket", "red, blue", "comma"},
-                      BadName{"quote", "--hands", "say \"hi\"", "double quote"},
-                      BadName{"leading blank", "--pants", " left", "begins with a blank"},
-                      BadName{"control character", "--shoes", "tab\there", "control character"},
-                      BadName{"line break", "--pocket", "two\nlines", "control character"},
-                      BadName{"special text nothing", "--jacket", "<nothing>", "special text"},
-                      BadName{"special text loaded skin", "--hands", "<loaded skin>", "special text"},
-                      BadName{"too long", "--pants", std::string(300, 'z'), "too long for a file name"},
-                      BadName{"empty", "--shoes", "", "the name is empty"}),
+    ::testing::Values(
+        BadName{"slash", "--hands", "a/b", "slash"}, BadName{"backslash", "--pocket", "..\\up", "backslash"},
+        BadName{"dot", "--pants", ".", "name folders"}, BadName{"dot dot", "--shoes", "..", "name folders"},
+        BadName{"comma", "--jacket", "red, blue", "comma"},
+        BadName{"quote", "--hands", "say \"hi\"", "double quote"},
+        BadName{"leading blank", "--pants", " left", "begins with a blank"},
+        BadName{"control character", "--shoes", "tab\there", "control character"},
+        BadName{"line break", "--pocket", "two\nlines", "control character"},
+        BadName{"special text nothing", "--jacket", "<nothing>", "special text"},
+        BadName{"special text loaded skin", "--hands", "<loaded skin>", "special text"},
+        BadName{"too long", "--pants", std::string(300, 'z'), "too long for a file name"},
+        BadName{"empty", "--shoes", "", "the name is empty"},
+        BadName{"device name", "--pocket", "con", "Windows reserves it for a device"},
+        BadName{"device name before a dot", "--hands", "Aux.x", "Windows reserves it for a device"},
+        BadName{"colon", "--jacket", "a:b", "which Windows file names cannot hold"},
+        BadName{"question mark", "--pants", "why?", "which Windows file names cannot hold"},
+        BadName{"trailing dot", "--pants", "end.", "it ends in a dot"},
+        BadName{"trailing blank", "--shoes", "boots ", "it ends in a blank"}),
     [](const ::testing::TestParamInfo<BadName>& info) { return "name" + std::to_string(info.index); });
 
 TEST(Import, AMissingCategoryFolderIsRefusedBeforeAnythingIsWritten) {

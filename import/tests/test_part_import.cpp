@@ -72,11 +72,23 @@ TEST_P(NameCheck, RefusesExactlyTheNamesThatWouldNotRoundTrip) {
 INSTANTIATE_TEST_SUITE_P(
     Table, NameCheck,
     ::testing::Values(
-        // accepted: names the list reader gives back unchanged
+        // accepted: names the list reader gives back unchanged and Windows can hold
         NameCase{"red", nullptr}, NameCase{"dark green", nullptr}, NameCase{"normal", nullptr},
-        NameCase{"trailing blank ", nullptr}, NameCase{"a.b", nullptr}, NameCase{"...", nullptr},
-        NameCase{"it's", nullptr}, NameCase{"\xC4rger", nullptr},  // Latin-1 byte above 127
-        NameCase{"<new>", nullptr}, NameCase{std::string(251, 'n'), nullptr},
+        NameCase{"a.b", nullptr}, NameCase{".x", nullptr}, NameCase{"it's", nullptr},
+        NameCase{"\xC4rger", nullptr},  // Latin-1 byte above 127
+        NameCase{"(new) [2] {3} #4 & 5%", nullptr}, NameCase{"console", nullptr}, NameCase{"com10", nullptr},
+        NameCase{"lpt0", nullptr}, NameCase{"nul-face", nullptr}, NameCase{std::string(251, 'n'), nullptr},
+        // Windows cannot hold them: its reserved characters, a device name before the
+        // first dot in any letter case, a blank or a dot at the end
+        NameCase{"<new>", "Windows file names"}, NameCase{"a>b", "Windows file names"},
+        NameCase{"a:b", "Windows file names"}, NameCase{"c:", "Windows file names"},
+        NameCase{"a*b", "Windows file names"}, NameCase{"a?b", "Windows file names"},
+        NameCase{"a|b", "Windows file names"}, NameCase{"con", "device"}, NameCase{"NUL", "device"},
+        NameCase{"Aux", "device"}, NameCase{"prn", "device"}, NameCase{"aux.x", "device"},
+        NameCase{"Com1", "device"}, NameCase{"COM9.old", "device"}, NameCase{"lpt1", "device"},
+        NameCase{"LpT9", "device"}, NameCase{"con .x", "device"},
+        NameCase{"trailing blank ", "ends in a blank"}, NameCase{"ends.", "ends in a dot"},
+        NameCase{"...", "ends in a dot"},
         // would change the path
         NameCase{"a/b", "slash"}, NameCase{"../x", "slash"}, NameCase{"a\\b", "backslash"},
         NameCase{".", "name folders"}, NameCase{"..", "name folders"},
@@ -95,12 +107,17 @@ INSTANTIATE_TEST_SUITE_P(
         return case_name(static_cast<int>(info.index), info.param.name);
     });
 
-TEST(WindowsNameRefusal, ReservedCharactersAndDeviceNames) {
-    for (const char* name : {"a<b", "a>b", "c:x", "a|b", "what?", "star*"})
+TEST(WindowsNameRefusal, ReservedCharactersDeviceNamesAndTheEndOfTheName) {
+    for (const char* name : {"a<b", "a>b", "c:x", "a|b", "what?", "star*", "say \"hi\""})
         EXPECT_NE(windows_name_refusal(name).find("Windows file names"), std::string::npos) << name;
-    for (const char* name : {"CON", "con", "Aux", "nul.x", "COM1", "lpt9", "PRN "})
+    for (const char* name : {"a\tb", "line\nbreak", "del\x7f"})
+        EXPECT_NE(windows_name_refusal(name).find("control character"), std::string::npos) << name;
+    for (const char* name : {"CON", "con", "Aux", "nul.x", "COM1", "lpt9", "PRN ", "aux .gif"})
         EXPECT_NE(windows_name_refusal(name).find("device"), std::string::npos) << name;
-    for (const char* name : {"console", "COM0", "COM10", "normal", "a.b", "lpt"})
+    EXPECT_EQ(windows_name_refusal("blank "),
+              "it ends in a blank, which Windows drops from the end of a name");
+    EXPECT_EQ(windows_name_refusal("dot."), "it ends in a dot, which Windows drops from the end of a name");
+    for (const char* name : {"console", "COM0", "COM10", "normal", "a.b", "lpt", ".x", " lead"})
         EXPECT_EQ(windows_name_refusal(name), "") << name;
 }
 
@@ -314,10 +331,34 @@ TEST_P(RefusedName, InTheLastRowWritesNothingAtAll) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RefusedName,
                          ::testing::Values("a/b", "..\\x", ".", "..", "x,y", "say \"hi\"", " x", "a\tb",
-                                           "line\r\nbreak", "<nothing>", std::string(300, 'z')),
+                                           "line\r\nbreak", "<nothing>", std::string(300, 'z'), "con",
+                                           "Aux.skin", "a:b", "what?", "a*b", "a|b", "end.", "end "),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return case_name(static_cast<int>(info.index), info.param);
                          });
+
+// A refused name is quoted in the message as a message quotes outside text: its
+// control characters written out (\t, \n, \x01), a long one cut short.
+TEST(ImportRefusal, TheMessageQuotesTheNameReadably) {
+    TempCatalogue cat;
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"a\tb", "\"a\\tb\""},
+        {"two\r\nlines\x01", "\"two\\r\\nlines\\x01\""},
+        {std::string(2000, 'z'), "\"" + std::string(300, 'z') + "\xE2\x80\xA6\""},
+    };
+    for (const auto& c : cases) {
+        const ImportResult r =
+            import_selected_parts(position_coded(256, 256), rows_with({{PartCategory::Pants, c.name}}));
+        ASSERT_EQ(r.outcome, ImportResult::Outcome::Refused);
+        EXPECT_EQ(r.refused_reason.rfind("the name " + c.shown + " cannot be used: ", 0), 0u)
+            << r.refused_reason;
+        EXPECT_EQ(r.message.find('\n'), r.message.find("\nNothing has been imported."))
+            << "one line, then the close";
+    }
+}
 
 TEST(ImportRefusal, AMissingFolderOrListFileWritesNothing) {
     struct Case {

@@ -92,6 +92,11 @@ int run_batch(const Arguments& arguments) {
     if (std::string failed = make_output_folder(out_dir, parser.value("out-dir")); !failed.empty())
         return parser.failure(failed);
 
+    std::vector<std::string> targets;
+    for (const PlannedRow& planned : rows)
+        if (planned.row.problem.empty()) targets.push_back(out_dir + "/" + planned.row.output);
+    sweep_stale_temporaries(targets);
+
     CachedPictureSource pictures;
     SkinCanvas canvas;
     ProgressBar progress(std::cerr, static_cast<int>(rows.size()), ::isatty(STDERR_FILENO) == 1);

@@ -48,6 +48,7 @@ int run_compose(const Arguments& arguments) {
     if (std::string failed = compose_recipe(recipe, catalogue, pictures, canvas, Spelling::Option);
         !failed.empty())
         return parser.failure(failed);
+    if (output != "-") sweep_stale_temporaries({output});
     if (std::string failed = write_skin(canvas, output, output_given); !failed.empty())
         return parser.failure(failed);
     return kExitSuccess;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "command_line.h"
+#include "files/interrupt_cleanup.h"
 #include "subcommands.h"
 
 namespace {
@@ -45,6 +46,9 @@ void print_usage(std::ostream& out) {
 
 int main(int argc, char** argv) {
     start_folder();  // before any subcommand changes into its catalogue folder
+    // A run that is stopped (Ctrl+C, kill, a closed terminal) leaves no temporary
+    // file behind.
+    cvx::files::remove_temporaries_on_signals();
 
     // Qt sees only the program's name: the arguments are ours, as bytes.
     int qt_argc = 1;

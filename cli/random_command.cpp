@@ -74,6 +74,8 @@ int run_random(const Arguments& arguments) {
     if (std::string failed = make_output_folder(out_dir, parser.value("out-dir")); !failed.empty())
         return parser.failure(failed);
 
+    sweep_stale_temporaries({out_dir + "/recipe.csv"});
+
     CachedPictureSource pictures;
     MemoryPartLists& lists = catalogue.lists();
     std::string recipe = recipe_header_without_base();

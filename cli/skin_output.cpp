@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "files/save_file.h"
 #include "skin/composition.h"
 #include "skin/picture.h"
 
@@ -41,6 +42,10 @@ std::string write_skin(const SkinCanvas& canvas, const std::string& path, const 
     if (path == "-") return write_standard_output(canvas);
     const Status saved = save_skin(canvas, path);
     return saved ? std::string() : cannot_write(shown, saved.reason());
+}
+
+void sweep_stale_temporaries(const std::vector<std::string>& targets) {
+    files::remove_stale_temporaries(targets, "save");
 }
 
 std::string make_output_folder(const std::string& path, const std::string& given) {

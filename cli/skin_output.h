@@ -5,6 +5,7 @@
 // output for the name "-".
 
 #include <string>
+#include <vector>
 
 #include "skin/skin_canvas.h"
 
@@ -17,6 +18,11 @@ std::string cannot_write(const std::string& shown, const std::string& reason);
 // `shown` is the file as the user named it, for the message. Returns an empty text
 // on success, else what failed and why.
 std::string write_skin(const SkinCanvas& canvas, const std::string& path, const std::string& shown);
+
+// Removes the temporary files that a killed run left beside the `targets` (those
+// of files::SaveFile's "save" kind that no running program holds), as bankbuild
+// does before it writes. Call it before writing into their folders.
+void sweep_stale_temporaries(const std::vector<std::string>& targets);
 
 // Makes the output folder `path` (and the folders above it) unless it exists.
 // `given` is how the user named it. Returns an empty text, or what failed.

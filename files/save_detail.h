@@ -26,8 +26,12 @@ Error resolve_target(const std::string& target, std::string& resolved);
 Error check_replaceable(const std::string& path);
 
 // Creates a new temporary file of `kind` beside `target`, locked for this program,
-// with the target's permissions when it exists.
-Error create_temporary(const std::string& target, std::string_view kind, std::string& temporary, File& file);
+// with the target's permissions when it exists. Where signals may end the program,
+// its name is noted for removal (interrupt_cleanup.h) before the file exists, so
+// that no moment is left in which it exists unnoted; `interrupt_slot` gives the
+// place of that note (-1 for none).
+Error create_temporary(const std::string& target, std::string_view kind, std::string& temporary, File& file,
+                       int& interrupt_slot);
 
 // Makes the written temporary file ready to be moved: POSIX keeps it open (and
 // locked) until it is in place; Windows must close it first.

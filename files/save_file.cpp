@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "interrupt_cleanup.h"
 #include "save_detail.h"
 
 namespace cvx::files {
@@ -87,7 +88,7 @@ Error SaveFile::open(const std::string& target) {
     if (Error e = detail::resolve_target(target, resolved)) return e;
     if (Error e = detail::check_replaceable(resolved)) return e;
     std::string temporary;
-    if (Error e = detail::create_temporary(resolved, kind_, temporary, file_)) return e;
+    if (Error e = detail::create_temporary(resolved, kind_, temporary, file_, interrupt_slot_)) return e;
     target_ = std::move(resolved);
     temporary_ = std::move(temporary);
     state_ = State::Open;
@@ -106,8 +107,14 @@ Error SaveFile::finish_writing() {
 
 void SaveFile::done() noexcept {
     detail::finish_placing(file_);
+    forget_temporary();
     temporary_.clear();
     state_ = State::Committed;
+}
+
+void SaveFile::forget_temporary() noexcept {
+    detail::forget_temporary(interrupt_slot_);
+    interrupt_slot_ = -1;
 }
 
 Error SaveFile::commit() {
@@ -127,6 +134,7 @@ void SaveFile::discard() noexcept {
     if (state_ == State::Open) {
         file_ = File();
         remove_quietly(temporary_);
+        forget_temporary();
     }
     temporary_.clear();
     state_ = State::Closed;
@@ -142,6 +150,7 @@ Error commit_together(SaveFile& first, SaveFile& second) {
         if (e != 0) {
             detail::take_back(first.temporary_, first.target_, first_placed);
             first.file_ = File();
+            first.forget_temporary();
             first.temporary_.clear();
             first.state_ = SaveFile::State::Closed;
         }

@@ -8,6 +8,8 @@
 // - Temporary files have short names of their own, ".cvx-<kind>-" followed by eight
 //   random letters and digits, so that any name the target may have works and a
 //   file left behind by a killed program is recognisable (remove_stale_temporaries).
+//   A program that asks for it has them removed when a signal ends it
+//   (interrupt_cleanup.h).
 //   While one exists, its program holds a lock on it (flock on POSIX; on Windows the
 //   file is open without delete sharing), so that no sweep takes a file in use.
 // - A target that is a symbolic link is followed: the link stays a link and the
@@ -73,12 +75,15 @@ private:
 
     Error finish_writing();
     void done() noexcept;
+    // The temporary file is gone or in place: a signal has no more to remove.
+    void forget_temporary() noexcept;
 
     std::string kind_;
     std::string target_;
     std::string temporary_;
     File file_;
     State state_ = State::Closed;
+    int interrupt_slot_ = -1;  // the temporary file's place in interrupt_cleanup's table
 };
 
 // Commits two files as one: both are put in place, or, when the second cannot be,

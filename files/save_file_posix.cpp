@@ -12,6 +12,7 @@
 #include <cstdio>  // rename, renameat2
 #include <vector>
 
+#include "interrupt_cleanup.h"
 #include "posix_detail.h"
 #include "save_detail.h"
 #include "save_file.h"
@@ -61,16 +62,22 @@ Error check_replaceable(const std::string& path) {
     return 0;
 }
 
-Error create_temporary(const std::string& target, std::string_view kind, std::string& temporary, File& file) {
+Error create_temporary(const std::string& target, std::string_view kind, std::string& temporary, File& file,
+                       int& interrupt_slot) {
     struct stat target_stat {};
     const bool existed = ::stat(target.c_str(), &target_stat) == 0;
     const std::string folder = folder_of(target);
     for (int attempt = 0;; ++attempt) {
         const std::string candidate = folder + temporary_name(kind);
+        // Noted first: a signal between the two steps finds no file, or ours.
+        interrupt_slot = note_temporary(candidate);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
-            if (errno == EINTR || (errno == EEXIST && attempt < 100)) continue;
-            return errno;
+            const int error = errno;
+            forget_temporary(interrupt_slot);
+            interrupt_slot = -1;
+            if (error == EINTR || (error == EEXIST && attempt < 100)) continue;
+            return error;
         }
         File created = File::adopt(fd);
         // Held until the file is in place or removed: a sweep takes only files it

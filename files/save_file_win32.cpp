@@ -74,7 +74,9 @@ Error check_replaceable(const std::string& path) {
     return 0;
 }
 
-Error create_temporary(const std::string& target, std::string_view kind, std::string& temporary, File& file) {
+Error create_temporary(const std::string& target, std::string_view kind, std::string& temporary, File& file,
+                       int& interrupt_slot) {
+    interrupt_slot = -1;  // no signal handler removes files on Windows
     const std::string folder = folder_of(target);
     for (int attempt = 0;; ++attempt) {
         const std::string candidate = folder + temporary_name(kind);

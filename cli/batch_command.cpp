@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "catalogue/file_access.h"
+#include "files/message_text.h"
 #include "progress_bar.h"
 #include "recipe_table.h"
 #include "skin/cached_picture_source.h"
@@ -38,14 +39,19 @@ std::string base_path(const std::string& recipe_path, const std::string& base) {
 
 int run_batch(const Arguments& arguments) {
     SubcommandParser parser(
-        "batch", "RECIPE --out-dir DIR",
+        "batch", "RECIPE --out-dir DIR [--overwrite]",
         "Composes one skin per row of RECIPE, a CSV file whose header row names its columns "
         "among output, base, face, face_accessory, jacket, jacket_accessory, pants, pocket, "
         "shoes and hands (output is required). Each row follows the rules of compose; an empty "
         "cell is the option not given. A base is found from the recipe's folder; outputs are "
-        "file names in DIR. A bad row is reported with its line and the others are still made.");
+        "file names in DIR. A bad row is reported with its line and the others are still made. "
+        "A file that exists already stops the run before anything is written, unless --overwrite "
+        "is given; a row whose output is the recipe itself is a bad row.");
     parser.add_positional("RECIPE", "The recipe file (CSV).");
     parser.add_value_option({"out-dir"}, "Write the skins into this folder (made when missing).", "DIR");
+    parser.add_flag({"overwrite"},
+                    "Write over files that exist already (without it, nothing is written when one "
+                    "does). The recipe itself is never written over.");
     if (auto exit = parser.parse(arguments, 1)) return *exit;
     if (!parser.is_set("out-dir") || parser.value("out-dir").empty())
         return parser.usage_error("missing --out-dir DIR");
@@ -89,7 +95,24 @@ int run_batch(const Arguments& arguments) {
 
     PartCatalogue catalogue;
     if (auto exit = parser.load_catalogue(catalogue)) return *exit;
-    if (std::string failed = make_output_folder(out_dir, parser.value("out-dir")); !failed.empty())
+    // The recipe is never written over, however an output's path spells it; any
+    // other file only when asked, and then nothing is written unless no file is in
+    // the way.
+    const std::string shown_dir = parser.value("out-dir");
+    for (PlannedRow& planned : rows) {
+        if (!planned.row.problem.empty()) continue;
+        const std::string path = out_dir + "/" + planned.row.output;
+        if (same_file(path, recipe_path)) {
+            planned.row.problem = "the output " + files::quoted_text(planned.row.output) +
+                                  " is the recipe being read, which is never written over";
+        } else if (!parser.is_set("overwrite") && file_in_the_way(path)) {
+            return parser.failure(at_line(planned.line) +
+                                  files::quoted_text(shown_dir + "/" + planned.row.output) +
+                                  " exists already. Nothing has been written; --overwrite writes over "
+                                  "existing files.");
+        }
+    }
+    if (std::string failed = make_output_folder(out_dir, shown_dir); !failed.empty())
         return parser.failure(failed);
 
     std::vector<std::string> targets;

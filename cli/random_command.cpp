@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "catalogue/file_access.h"
+#include "files/message_text.h"
 #include "progress_bar.h"
 #include "recipe_table.h"
 #include "seeded_random.h"
@@ -38,17 +39,22 @@ std::string skin_name(int number, int count) {
 
 int run_random(const Arguments& arguments) {
     SubcommandParser parser(
-        "random", "--count N [--seed S] --out-dir DIR",
+        "random", "--count N [--seed S] --out-dir DIR [--overwrite]",
         "Composes N random skins as \"Generate random\" does: one draw r per list in the order "
         "face, jacket, pants, pocket, shoes, hands, face accessory, jacket accessory, picking "
         "entry floor(r x n) of the n entries, then every category composed on the built-in "
         "default skin. The skins are skin-0001.bmp and on in DIR, with recipe.csv, which batch "
         "makes the same skins from. With --seed the draws come from SplitMix64 seeded with S, "
-        "the same on every machine; without it from the editor's time-seeded source.");
+        "the same on every machine; without it from the editor's time-seeded source. A skin or "
+        "recipe.csv that exists already stops the run before anything is written, unless "
+        "--overwrite is given.");
     parser.add_value_option({"count"}, "How many skins to make (1 or more).", "N");
     parser.add_value_option({"seed"}, "Seed of the SplitMix64 draws, 0 to 18446744073709551615.", "S");
     parser.add_value_option({"out-dir"},
                             "Write the skins and recipe.csv into this folder (made when missing).", "DIR");
+    parser.add_flag({"overwrite"},
+                    "Write over skins and a recipe.csv that exist already (without it, nothing is "
+                    "written when one does).");
     if (auto exit = parser.parse(arguments, 0)) return *exit;
     int count = 0;
     if (!parser.is_set("count")) return parser.usage_error("missing --count N");
@@ -71,7 +77,19 @@ int run_random(const Arguments& arguments) {
 
     PartCatalogue catalogue;
     if (auto exit = parser.load_catalogue(catalogue)) return *exit;
-    if (std::string failed = make_output_folder(out_dir, parser.value("out-dir")); !failed.empty())
+    // An earlier run's skins and recipe are written over only when asked: the
+    // first file in the way stops the run before anything is written.
+    const std::string shown_dir = parser.value("out-dir");
+    if (!parser.is_set("overwrite")) {
+        for (int number = 1; number <= count + 1; ++number) {
+            const std::string name = number <= count ? skin_name(number, count) : "recipe.csv";
+            if (file_in_the_way(out_dir + "/" + name))
+                return parser.failure(files::quoted_text(shown_dir + "/" + name) +
+                                      " exists already. Nothing has been written; --overwrite writes over "
+                                      "existing files.");
+        }
+    }
+    if (std::string failed = make_output_folder(out_dir, shown_dir); !failed.empty())
         return parser.failure(failed);
 
     sweep_stale_temporaries({out_dir + "/recipe.csv"});

@@ -1,5 +1,7 @@
 #include "recipe_table.h"
 
+#include "files/message_text.h"
+
 namespace cvx::cli {
 
 namespace {
@@ -41,6 +43,11 @@ std::string read_recipe_header(const CsvRecord& header, RecipeColumns& columns) 
 std::string output_name_problem(const std::string& output) {
     if (output.empty()) return "the output cell is empty";
     if (output == "." || output == "..") return "the output \"" + output + "\" names a folder";
+    for (char ch : output)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
+            return "the output " + files::quoted_text(output) +
+                   " has a control character (such as a tab or a line break), which no skin's file name "
+                   "should hold";
     if (output.find_first_of("/\\") != std::string::npos)
         return "the output \"" + output +
                "\" has a folder part; outputs are plain file names, made in the output folder";

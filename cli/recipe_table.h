@@ -34,7 +34,8 @@ struct RecipeRow {
 };
 
 // One row of the recipe. Checks its shape, its output name (not empty, no folder
-// part) and the rule that an accessory needs its base part when there is a base.
+// part, no control character) and the rule that an accessory needs its base part
+// when there is a base.
 RecipeRow read_recipe_row(const CsvRecord& record, const RecipeColumns& columns);
 
 // Why `output` cannot name a file in the output folder, or an empty text.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "files/save_file.h"
@@ -42,6 +43,19 @@ std::string write_skin(const SkinCanvas& canvas, const std::string& path, const 
     if (path == "-") return write_standard_output(canvas);
     const Status saved = save_skin(canvas, path);
     return saved ? std::string() : cannot_write(shown, saved.reason());
+}
+
+bool file_in_the_way(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    return !(::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 void sweep_stale_temporaries(const std::vector<std::string>& targets) {

@@ -24,6 +24,14 @@ std::string write_skin(const SkinCanvas& canvas, const std::string& path, const 
 // does before it writes. Call it before writing into their folders.
 void sweep_stale_temporaries(const std::vector<std::string>& targets);
 
+// Whether something other than a folder stands at `path` (a file, or a symbolic
+// link that does not lead to a folder): a file that writing there would replace.
+bool file_in_the_way(const std::string& path);
+
+// Whether `a` and `b` name the same existing file, however their paths spell it
+// (symbolic links, hard links, "." and "..").
+bool same_file(const std::string& a, const std::string& b);
+
 // Makes the output folder `path` (and the folders above it) unless it exists.
 // `given` is how the user named it. Returns an empty text, or what failed.
 std::string make_output_folder(const std::string& path, const std::string& given);

@@ -139,6 +139,106 @@ TEST(Batch, RowsThatFailAreReportedInRowOrderAmongFilesBeingWritten) {
         EXPECT_EQ(entry.path().filename().string().rfind(".cvx-", 0), std::string::npos) << entry.path();
 }
 
+// Files that exist where the skins go are written over only with --overwrite:
+// without it the first of them (in row order) stops the run before anything is
+// written, the output folder not even made. A list file of the catalogue is such
+// a file like any other.
+TEST(Batch, AFileInTheWayStopsTheRunBeforeAnythingIsWritten) {
+    TempDir dir;
+    make_cli_catalogue(dir / "catalogue");
+    write_file(dir / "r.csv", "output,face\none.bmp,pale\ntwo.bmp,\nthree.bmp,pale\n");
+    fs::create_directories(dir / "out");
+    write_file(dir / "out/two.bmp", "an older skin");
+    write_file(dir / "out/three.bmp", "another one");
+    const auto before = snapshot(dir.path());
+    const CliResult run = run_cli({"batch", "r.csv", "--out-dir", "out", "-C", "catalogue"}, {dir.path()});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err,
+              "corvatex-cli: batch: r.csv:3: \"out/two.bmp\" exists already. Nothing has been written; "
+              "--overwrite writes over existing files.\n");
+    EXPECT_EQ(snapshot(dir.path()), before);
+
+    write_file(dir / "list.csv", "output\ncontent.txt\n");
+    const auto catalogue = snapshot(dir / "catalogue");
+    const CliResult list = run_cli({"batch", "../list.csv", "--out-dir", "face"}, {dir / "catalogue"});
+    EXPECT_EQ(list.exit_code, 1);
+    EXPECT_NE(list.err.find("\"face/content.txt\" exists already"), std::string::npos) << list.err;
+    EXPECT_EQ(snapshot(dir / "catalogue"), catalogue);
+
+    fs::remove_all(dir / "new");
+    const CliResult elsewhere =
+        run_cli({"batch", "r.csv", "--out-dir", "new", "-C", "catalogue"}, {dir.path()});
+    EXPECT_EQ(elsewhere.exit_code, 0) << elsewhere.err;
+    const CliResult again = run_cli({"batch", "r.csv", "--out-dir", "new", "-C", "catalogue"}, {dir.path()});
+    EXPECT_EQ(again.exit_code, 1);
+    EXPECT_NE(again.err.find("r.csv:2: \"new/one.bmp\" exists already"), std::string::npos) << again.err;
+}
+
+TEST(Batch, WithOverwriteTheSkinsReplaceTheFilesInTheWay) {
+    TempDir dir;
+    make_cli_catalogue(dir / "catalogue");
+    write_file(dir / "r.csv", "output,face\none.bmp,pale\ntwo.bmp,\n");
+    fs::create_directories(dir / "out");
+    write_file(dir / "out/two.bmp", "an older skin");
+    write_file(dir / "out/other.bmp", "not in the recipe");
+    const CliResult run =
+        run_cli({"batch", "r.csv", "--overwrite", "--out-dir", "out", "-C", "catalogue"}, {dir.path()});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(read_file(dir / "out/one.bmp"), composed(dir, {"--face", "pale"}));
+    EXPECT_EQ(read_file(dir / "out/two.bmp"), composed(dir, {}));
+    EXPECT_EQ(read_file(dir / "out/other.bmp"), "not in the recipe");
+}
+
+// A row whose output is the recipe being read, however the path spells it (the
+// recipe's own folder by another way, a symbolic or a hard link to it), is a bad
+// row, with --overwrite as well: the recipe keeps its bytes, the other rows are made.
+TEST(Batch, TheRecipeIsNeverWrittenOver) {
+    const std::string recipe = "output,face\none.bmp,pale\nr.csv,\nlink.csv,pale\nhard.csv,\n";
+    for (bool overwrite : {false, true}) {
+        SCOPED_TRACE(overwrite ? "with --overwrite" : "without --overwrite");
+        TempDir dir;
+        make_cli_catalogue(dir / "catalogue");
+        fs::create_directories(dir / "recipes/sub");
+        write_file(dir / "recipes/r.csv", recipe);
+        fs::create_symlink("r.csv", dir / "recipes/link.csv");
+        fs::create_hard_link(dir / "recipes/r.csv", dir / "recipes/hard.csv");
+        std::vector<std::string> arguments = {"batch", "recipes/r.csv", "--out-dir", "recipes/sub/..",
+                                              "-C",    "catalogue"};
+        if (overwrite) arguments.push_back("--overwrite");
+        const CliResult run = run_cli(arguments, {dir.path()});
+        EXPECT_EQ(run.exit_code, 1);
+        const std::string at = "corvatex-cli: batch: recipes/r.csv:";
+        EXPECT_EQ(lines_of(run.err),
+                  (std::vector<std::string>{
+                      at + "3: the output \"r.csv\" is the recipe being read, which is never written over",
+                      at + "4: the output \"link.csv\" is the recipe being read, which is never written over",
+                      at + "5: the output \"hard.csv\" is the recipe being read, which is never written over",
+                      "corvatex-cli: batch: 3 of 4 rows were not made"}));
+        EXPECT_EQ(read_file(dir / "recipes/r.csv"), recipe);
+        EXPECT_TRUE(fs::is_symlink(dir / "recipes/link.csv"));
+        EXPECT_EQ(read_file(dir / "recipes/hard.csv"), recipe);
+        EXPECT_EQ(read_file(dir / "recipes/one.bmp"), composed(dir, {"--face", "pale"}));
+    }
+}
+
+// An output name with a control character makes no file: a bad row, reported with
+// the character written out.
+TEST(Batch, OutputNamesWithControlCharactersAreBadRows) {
+    TempDir dir;
+    make_cli_catalogue(dir / "catalogue");
+    write_file(dir / "r.csv", "output,face\n\"line\nbreak.bmp\",pale\ntab\there.bmp,\nfine.bmp,\n");
+    const CliResult run = run_cli({"batch", "r.csv", "--out-dir", "out", "-C", "catalogue"}, {dir.path()});
+    EXPECT_EQ(run.exit_code, 1);
+    const std::string tail =
+        " has a control character (such as a tab or a line break), which no skin's file name "
+        "should hold";
+    EXPECT_EQ(lines_of(run.err), (std::vector<std::string>{
+                                     "corvatex-cli: batch: r.csv:2: the output \"line\\nbreak.bmp\"" + tail,
+                                     "corvatex-cli: batch: r.csv:4: the output \"tab\\there.bmp\"" + tail,
+                                     "corvatex-cli: batch: 2 of 3 rows were not made"}));
+    EXPECT_EQ(list_names(dir / "out"), (std::set<std::string>{"fine.bmp"}));
+}
+
 TEST(Batch, ARecipeThatCannotBeUsedMakesNothing) {
     struct Case {
         const char* what;

@@ -108,6 +108,38 @@ TEST(Random, AFailureStopsWithTheSkinAndTheFile) {
     EXPECT_FALSE(fs::exists(dir / "out/recipe.csv"));
 }
 
+// A smaller run over an earlier one would leave skins that its recipe.csv no longer
+// makes: without --overwrite the first file in the way stops it before anything is
+// written; with it, the skins it makes and recipe.csv are written over.
+TEST(Random, AnEarlierRunIsWrittenOverOnlyWithOverwrite) {
+    TempDir dir;
+    copy_starter_catalogue(dir / "catalogue");
+    ASSERT_EQ(make_random(dir, "50", "1", "out").exit_code, 0);
+    const auto earlier = files_of(dir / "out");
+    const CliResult smaller = make_random(dir, "5", "2", "out");
+    EXPECT_EQ(smaller.exit_code, 1);
+    EXPECT_EQ(smaller.err,
+              "corvatex-cli: random: \"out/skin-0001.bmp\" exists already. Nothing has been written; "
+              "--overwrite writes over existing files.\n");
+    EXPECT_EQ(files_of(dir / "out"), earlier);
+
+    fs::create_directories(dir / "recipe only");
+    write_file(dir / "recipe only/recipe.csv", "someone's notes");
+    const CliResult recipe = make_random(dir, "2", "2", "recipe only");
+    EXPECT_EQ(recipe.exit_code, 1);
+    EXPECT_NE(recipe.err.find("\"recipe only/recipe.csv\" exists already"), std::string::npos) << recipe.err;
+    EXPECT_EQ(read_file(dir / "recipe only/recipe.csv"), "someone's notes");
+
+    const CliResult overwrite = run_cli(
+        {"random", "-C", "catalogue", "--count", "5", "--seed", "2", "--out-dir", "out", "--overwrite"},
+        {dir.path()});
+    ASSERT_EQ(overwrite.exit_code, 0) << overwrite.err;
+    ASSERT_EQ(make_random(dir, "5", "2", "fresh").exit_code, 0);
+    for (const auto& [name, bytes] : files_of(dir / "fresh"))
+        EXPECT_EQ(read_file(dir / "out" / name), bytes) << name;
+    EXPECT_TRUE(fs::exists(dir / "out/skin-0050.bmp")) << "the rest is left as it was";
+}
+
 TEST(Random, UsageErrors) {
     TempDir dir;
     copy_starter_catalogue(dir / "catalogue");

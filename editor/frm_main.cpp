@@ -13,6 +13,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 #include "catalogue/catalogue.h"
 #include "dialog_seam.h"
@@ -167,6 +168,8 @@ void frm_main::end_splash() {
     ui_->com_face->setFocus();
     splash->hide();
     splash->deleteLater();
+    if (!message_after_splash_.isEmpty())
+        cvx::DialogSeam::information(this, std::exchange(message_after_splash_, QString()));
 }
 
 cvx::SecondaryWindow* frm_main::open_dialog(const std::function<cvx::SecondaryWindow*()>& create) {
@@ -247,6 +250,18 @@ void frm_main::load_skin_file(const QString& path) {
     last_file_name_ = path;
     // A file that is no picture ends the command silently, changing nothing.
     run_step([&] { (void)cvx::load_skin(*lists_, canvas_, path_bytes(path)); });
+}
+
+void frm_main::load_start_picture(const QString& path) {
+    last_file_name_ = path;
+    cvx::Status loaded;
+    run_step([&] { loaded = cvx::load_skin(*lists_, canvas_, path_bytes(path)); });
+    if (loaded) return;
+    const QString message = cvx::ComboPartLists::display_text(loaded.message());
+    if (splash_)
+        message_after_splash_ = message;
+    else
+        cvx::DialogSeam::information(this, message);
 }
 
 void frm_main::undo() { history_.undo(*lists_, canvas_); }

@@ -91,6 +91,10 @@ public:
     // on the command line or dropped on the window. A file that is no picture
     // changes nothing.
     void load_skin_file(const QString& path);
+    // A picture named on the command line: loaded as load_skin_file does, but one
+    // that cannot be read (missing, or no picture) is named in a message with the
+    // reason, shown once the main window is on the screen.
+    void load_start_picture(const QString& path);
 
     // Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y: the state before the last step, or after
     // the step undone last. Without such a step nothing happens.
@@ -142,6 +146,8 @@ private:
     QFileDialog* cd_loadsave_ = nullptr;
     QString last_file_name_;
     QString catalogue_note_;
+    // A message that waits for the end of the splash phase.
+    QString message_after_splash_;
     QPointer<frm_Splash> splash_;
     QPointer<cvx::SecondaryWindow> open_window_;
     cvx::InputBlocker* blocker_ = nullptr;

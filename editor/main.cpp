@@ -1,7 +1,8 @@
 // corvatex: the skin editor. Works on the catalogue in the current working folder;
 // started where there is none (from the desktop menu, in the home folder), it
 // looks for one elsewhere (catalogue_locator.h). A skin picture named on the
-// command line is loaded once the editor has started.
+// command line is loaded once the editor has started. --help and --version are
+// answered before anything of the window system is touched.
 #include <QApplication>
 #include <QFile>
 #include <QFont>
@@ -9,6 +10,8 @@
 #include <QSettings>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -19,6 +22,10 @@
 #include "start_arguments.h"
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> exit_code = cvx::answer_help_or_version(
+            std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr))
+        return *exit_code;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("corvatex"));
     QGuiApplication::setDesktopFileName(QStringLiteral("corvatex"));
@@ -58,6 +65,7 @@ int main(int argc, char** argv) {
 
     cvx::remember_catalogue(settings, std::filesystem::current_path(ec));
     if (arguments.picture)
-        main_window.load_skin_file(QFile::decodeName(QByteArray::fromStdString(arguments.picture->string())));
+        main_window.load_start_picture(
+            QFile::decodeName(QByteArray::fromStdString(arguments.picture->string())));
     return QApplication::exec();
 }

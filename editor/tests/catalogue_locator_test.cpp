@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -327,7 +328,12 @@ TEST(StartArguments, AFolderIsAPlaceToLookAndAFileIsASkinToLoad) {
         {"a picture", {"skin.bmp"}, std::nullopt, cwd / "skin.bmp"},
         {"a folder, then a picture", {"skins", "skin.bmp"}, cwd / "skins", cwd / "skin.bmp"},
         {"a picture, then more", {"skins/other.gif", "skins"}, std::nullopt, cwd / "skins/other.gif"},
-        {"a name that is nothing yet", {"typo"}, cwd / "typo", std::nullopt},
+        // Only a folder that exists is a catalogue: anything else is a picture,
+        // which the editor then reports when it cannot read it.
+        {"a name that is nothing", {"typo"}, std::nullopt, cwd / "typo"},
+        {"a name that is nothing, then a folder", {"typo", "skins"}, std::nullopt, cwd / "typo"},
+        {"a folder, then a name that is nothing", {"skins", "typo.bmp"}, cwd / "skins", cwd / "typo.bmp"},
+        {"a name inside a file", {"skin.bmp/x"}, std::nullopt, cwd / "skin.bmp/x"},
         {"an empty argument", {"", "skin.bmp"}, std::nullopt, cwd / "skin.bmp"},
     };
     for (const Row& row : rows) {
@@ -335,6 +341,67 @@ TEST(StartArguments, AFolderIsAPlaceToLookAndAFileIsASkinToLoad) {
         const cvx::StartArguments got = cvx::read_start_arguments(row.arguments, cwd);
         EXPECT_EQ(got.catalogue_folder, row.catalogue);
         EXPECT_EQ(got.picture, row.picture);
+    }
+}
+
+// --help and --version end the run before any window exists, in the console
+// tools' form; among other arguments they are a usage error; without them the
+// editor starts.
+TEST(StartArguments, HelpAndVersionAnswerOnStandardOutput) {
+    enum class Answer { Help, Version, UsageError, Start };
+    struct Row {
+        std::vector<std::string> arguments;
+        Answer answer;
+    };
+    const Row rows[] = {
+        {{"--help"}, Answer::Help},
+        {{"--version"}, Answer::Version},
+        {{"--help", "skin.bmp"}, Answer::UsageError},
+        {{"catalogue", "--version"}, Answer::UsageError},
+        {{"--version", "--help"}, Answer::UsageError},
+        {{"-platform", "offscreen", "--help"}, Answer::UsageError},
+        {{}, Answer::Start},
+        {{"skin.bmp"}, Answer::Start},
+        {{"-help"}, Answer::Start},
+        {{"--helpful.bmp"}, Answer::Start},
+    };
+    for (const Row& row : rows) {
+        std::string what;
+        for (const std::string& a : row.arguments) what += " " + a;
+        SCOPED_TRACE("corvatex" + what);
+        std::ostringstream out, err;
+        const std::optional<int> exit_code = cvx::answer_help_or_version(row.arguments, out, err);
+        switch (row.answer) {
+            case Answer::Help:
+                EXPECT_EQ(exit_code, std::optional(0));
+                EXPECT_EQ(out.str().rfind("Usage: corvatex [FOLDER] [PICTURE]\n", 0), 0u) << out.str();
+                EXPECT_NE(out.str().find("corvatex --help | --version\n"), std::string::npos) << out.str();
+                EXPECT_NE(out.str().find("\nExit codes: 0 "), std::string::npos) << out.str();
+                EXPECT_EQ(err.str(), "");
+                break;
+            case Answer::Version:
+                EXPECT_EQ(exit_code, std::optional(0));
+                EXPECT_EQ(out.str(), "corvatex " CVX_VERSION "\n");
+                EXPECT_EQ(err.str(), "");
+                break;
+            case Answer::UsageError:
+                EXPECT_EQ(exit_code, std::optional(2));
+                EXPECT_EQ(out.str(), "");
+                EXPECT_NE(err.str().find("takes no further arguments\n"), std::string::npos) << err.str();
+                EXPECT_NE(err.str().find("Try 'corvatex --help'.\n"), std::string::npos) << err.str();
+                break;
+            case Answer::Start:
+                EXPECT_EQ(exit_code, std::nullopt);
+                EXPECT_EQ(out.str() + err.str(), "");
+                break;
+        }
+    }
+    // Every line of the help fits a terminal of 80 columns.
+    std::ostringstream out, err;
+    cvx::answer_help_or_version({"--help"}, out, err);
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
     }
 }
 

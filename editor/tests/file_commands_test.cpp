@@ -128,6 +128,53 @@ TEST_F(FileCommandsTest, ASkinNamedOnTheCommandLineLoadsAsLoadSkinWould) {
     EXPECT_NE(w.canvas().image(), cvx::default_skin());
 }
 
+// A picture named on the command line that cannot be read is named in a message
+// with the reason, once the main window shows; it changes nothing. One that reads
+// says nothing.
+TEST_F(FileCommandsTest, AStartPictureThatCannotBeReadIsNamedWithTheReason) {
+    write_skin(QStringLiteral("skin.bmp"), "BMP");
+    QFile junk(path(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("these are no pixels\n");
+    junk.close();
+    QDir().mkpath(path(QStringLiteral("a folder")));
+    struct Case {
+        const char* name;
+        const char* reason;  // empty: it loads
+    };
+    const Case cases[] = {
+        {"nosuch.bmp", "file not found"},
+        {"notes.txt", "not a BMP"},
+        {"a folder", "is a folder"},
+        {"skin.bmp", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cvx::DialogSeam::reset();
+        const QString file = path(QString::fromLatin1(c.name));
+        const bool loads = *c.reason == '\0';
+        if (!loads) cvx::DialogSeam::set_next_answer(QMessageBox::Ok);
+        frm_main& w = start(/*end_splash=*/false);
+        w.load_start_picture(file);
+        EXPECT_TRUE(cvx::DialogSeam::messages().empty()) << "not before the main window shows";
+        w.end_splash();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        if (loads) {
+            EXPECT_TRUE(cvx::DialogSeam::messages().empty());
+            EXPECT_NE(w.canvas().image(), cvx::default_skin());
+            continue;
+        }
+        ASSERT_EQ(cvx::DialogSeam::messages().size(), 1u);
+        const cvx::DialogSeam::Message& m = cvx::DialogSeam::messages().front();
+        EXPECT_EQ(m.caption, "Corvatex");
+        EXPECT_TRUE(m.text.contains(file)) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(QString::fromLatin1(c.reason))) << m.text.toStdString();
+        EXPECT_EQ(w.canvas().image(), cvx::default_skin());
+        EXPECT_EQ(combo("com_face")->currentText(), "normal");
+        EXPECT_EQ(w.history().undo_count(), 0u);
+    }
+}
+
 TEST_F(FileCommandsTest, SaveWritesTheCanvasUnderExactlyTheGivenName) {
     frm_main& w = start();
     pick_with_mouse(combo("com_jacket"), 2);

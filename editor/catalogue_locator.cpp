@@ -5,8 +5,10 @@
 #include <system_error>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_field.h"
 #include "catalogue/path_resolution.h"
 #include "files/file.h"
+#include "files/message_text.h"
 
 namespace cvx {
 
@@ -95,6 +97,15 @@ bool holds_catalogue(const fs::path& folder) {
     return false;
 }
 
+std::string why_catalogue_does_not_read(const fs::path& folder) {
+    std::vector<std::string> fields;
+    for (const CategoryInfo& info : kCategoryTable) {
+        const Status read = read_list_file(folder.string() + "/" + info.list_file, fields);
+        if (!read) return read.message();
+    }
+    return {};
+}
+
 fs::path working_catalogue_folder(const char* xdg_data_home, const char* home) {
     fs::path data_home;
     if (xdg_data_home && fs::path(xdg_data_home).is_absolute())
@@ -127,7 +138,17 @@ CatalogueSearch find_catalogue(const CataloguePlaces& places) {
 
     if (try_folder(CataloguePlace::CurrentFolder, places.current_folder)) return search;
     if (places.argument && try_folder(CataloguePlace::Argument, *places.argument)) return search;
-    if (places.used_last && try_folder(CataloguePlace::UsedLast, *places.used_last)) return search;
+    if (places.used_last) {
+        const fs::path& folder = *places.used_last;
+        if (!holds_catalogue(folder)) {
+            pass_over(CataloguePlace::UsedLast, folder, why_no_catalogue(folder));
+        } else if (std::string why = why_catalogue_does_not_read(folder); !why.empty()) {
+            pass_over(CataloguePlace::UsedLast, folder, "no longer reads: " + why);
+        } else {
+            take(CataloguePlace::UsedLast, folder);
+            return search;
+        }
+    }
 
     // The working copy is made only where nothing is: an existing folder, even one
     // without a catalogue, is the user's and stays as it is.
@@ -160,6 +181,16 @@ std::string describe_catalogue_search(const CatalogueSearch& search) {
         text += "\n" + candidate.folder.string() + " (" + place_label(candidate.place) +
                 "): " + candidate.passed_over_because;
     return text;
+}
+
+std::string passed_over_note(const CatalogueSearch& search) {
+    for (const CatalogueCandidate& candidate : search.looked_in) {
+        if (candidate.place != CataloguePlace::UsedLast || candidate.passed_over_because.empty()) continue;
+        return "corvatex: the catalogue used last is passed over: " +
+               files::quoted_text(candidate.folder.string()) + " " +
+               files::message_text(candidate.passed_over_because) + "\n";
+    }
+    return {};
 }
 
 std::optional<fs::path> catalogue_used_last(const QSettings& settings) {

@@ -7,13 +7,16 @@
 // order: a folder named on the command line; the catalogue used last; the user's
 // working catalogue ${XDG_DATA_HOME:-~/.local/share}/corvatex/catalogue, made on
 // first use as a copy of the installed starter catalogue. When none of them holds
-// a catalogue, the start-up fails as before and its message lists the folders
-// looked in and why each was passed over.
+// a catalogue, the start-up's message lists the folders looked in and why each was
+// passed over, and offers to choose a folder (frm_main::load).
 //
 // A folder holds a catalogue when at least one of its eight list files is there
 // (<category>/content.txt, in any letter case): a folder named like a category
 // alone does not make one. Whether the catalogue is complete and readable is the
-// start-up's business.
+// start-up's business, with one exception: the catalogue used last, which the user
+// did not name on this start, is passed over when its list files no longer read
+// (one was removed, say), so that a catalogue broken since its last use does not
+// stop every later start.
 
 #include <QSettings>
 #include <filesystem>
@@ -47,6 +50,10 @@ struct CataloguePlaces {
 
 bool holds_catalogue(const std::filesystem::path& folder);
 
+// Why the eight list files of the catalogue in `folder` do not all read as the
+// start-up reads them (the first failure, naming the file); empty when they do.
+std::string why_catalogue_does_not_read(const std::filesystem::path& folder);
+
 // ${XDG_DATA_HOME:-$HOME/.local/share}/corvatex/catalogue; an XDG_DATA_HOME that is
 // empty or relative counts as unset. Either argument may be null (unset).
 std::filesystem::path working_catalogue_folder(const char* xdg_data_home, const char* home);
@@ -62,6 +69,10 @@ CatalogueSearch find_catalogue(const CataloguePlaces& places);
 // For the start-up's error message: which catalogue was read, or, when none was
 // found, every folder looked in and why it was passed over. One item per line.
 std::string describe_catalogue_search(const CatalogueSearch& search);
+
+// For standard error: one line (ended by '\n') for the catalogue used last when the
+// search passed it over, saying where it is and why; empty otherwise.
+std::string passed_over_note(const CatalogueSearch& search);
 
 // The catalogue used last, kept in the user's settings as the path's bytes.
 std::optional<std::filesystem::path> catalogue_used_last(const QSettings& settings);

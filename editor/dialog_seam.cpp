@@ -56,14 +56,16 @@ std::optional<QString> DialogSeam::get_file_name(QFileDialog& dialog, const QStr
 
 QMessageBox::StandardButton DialogSeam::message(QWidget* parent, QMessageBox::Icon icon,
                                                 const QString& caption, const QString& text,
-                                                QMessageBox::StandardButtons buttons) {
-    message_log().push_back(Message{icon, caption, text});
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton default_button) {
+    message_log().push_back(Message{icon, caption, text, buttons, default_button});
     if (!message_answers().empty()) {
         QMessageBox::StandardButton answer = message_answers().front();
         message_answers().pop_front();
         return answer;
     }
     QMessageBox box(icon, caption, text, buttons, parent);
+    if (default_button != QMessageBox::NoButton) box.setDefaultButton(default_button);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -39,6 +39,8 @@ public:
         QMessageBox::Icon icon;
         QString caption;
         QString text;
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+        QMessageBox::StandardButton default_button = QMessageBox::NoButton;  // none: Qt's choice
     };
 
     static void set_next_file_name(const QString& path);
@@ -54,10 +56,12 @@ public:
     // nothing when the user cancelled. `initial_file_name` is recorded as offered.
     static std::optional<QString> get_file_name(QFileDialog& dialog, const QString& initial_file_name);
 
-    // A modal message box with one OK button (or `buttons`); gives the answer.
-    static QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
-                                               const QString& caption, const QString& text,
-                                               QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+    // A modal message box with one OK button (or `buttons`, of which Enter takes
+    // `default_button` when one is given); gives the answer.
+    static QMessageBox::StandardButton message(
+        QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+        QMessageBox::StandardButton default_button = QMessageBox::NoButton);
 
     // The editor's usual message: caption "Corvatex", information icon, OK.
     static void information(QWidget* parent, const QString& text);

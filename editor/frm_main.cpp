@@ -135,24 +135,54 @@ bool frm_main::load() {
 
     random_.seed(cvx::seconds_since_midnight());
 
-    const cvx::Status filled = cvx::fill_lists(*lists_);
-    if (!filled) {
+    cvx::Status filled = cvx::fill_lists(*lists_);
+    // Name the folder too: a catalogue is read from the folder the editor was
+    // started in, and starting it elsewhere is the usual cause.
+    QString note =
+        !catalogue_note_.isEmpty()
+            ? catalogue_note_
+            : QStringLiteral("The catalogue is read from the folder the editor was started in:\n") +
+                  QDir::toNativeSeparators(QDir::currentPath());
+    while (!filled) {
         // The main window must never show: stop the splash timer before the message
         // box runs its own event loop.
         splash_->tim_count()->stop();
-        // Name the folder too: a catalogue is read from the folder the editor was
-        // started in, and starting it elsewhere is the usual cause.
-        const QString note = !catalogue_note_.isEmpty() ? catalogue_note_
-                                                        : QStringLiteral(
-                                                              "The catalogue is read from the folder the "
-                                                              "editor was started in:\n") +
-                                                              QDir::toNativeSeparators(QDir::currentPath());
-        cvx::DialogSeam::information(
-            nullptr, cvx::ComboPartLists::display_text(filled.message()) + QStringLiteral("\n\n") + note);
-        delete splash_.data();
-        return false;
+        const QString text =
+            cvx::ComboPartLists::display_text(filled.message()) + QStringLiteral("\n\n") + note;
+        std::optional<QString> folder;
+        if (!offer_catalogue_choice_) {
+            cvx::DialogSeam::information(nullptr, text);
+        } else if (cvx::DialogSeam::message(
+                       nullptr, QMessageBox::Question, QString::fromLatin1(cvx::kAppTitle),
+                       text +
+                           QStringLiteral("\n\nDo you want to choose the folder that holds your catalogue?"),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes) {
+            folder = choose_catalogue_folder();
+        }
+        if (!folder) {
+            delete splash_.data();
+            return false;
+        }
+        for (PartCategory c : cvx::kAllCategories) lists_->clear_entries(c);
+        if (QDir::setCurrent(*folder))
+            filled = cvx::fill_lists(*lists_);
+        else
+            filled = cvx::Status::failure(path_bytes(*folder), "cannot be opened as a folder");
+        note = QStringLiteral("The catalogue is read from the folder chosen:\n") +
+               QDir::toNativeSeparators(QDir::currentPath());
+        // The splash phase starts anew for the catalogue chosen.
+        if (filled) splash_->tim_count()->start();
     }
     return true;
+}
+
+std::optional<QString> frm_main::choose_catalogue_folder() {
+    QFileDialog dialog(nullptr, QStringLiteral("Choose the catalogue folder"), QDir::homePath());
+    dialog.setObjectName(QStringLiteral("cd_catalogue"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    return cvx::DialogSeam::get_file_name(dialog, QString());
 }
 
 void frm_main::end_splash() {

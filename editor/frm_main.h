@@ -52,11 +52,18 @@ public:
     // empty, a message box names the file and the reason, the splash goes, the main
     // window is never shown, and the result is false: the program ends with a
     // non-zero exit code.
+    //
+    // When no catalogue was found (offer_catalogue_choice), the message asks instead
+    // whether to choose the catalogue's folder; Yes shows a folder dialog, and the
+    // lists are filled from the folder chosen, which becomes the working folder. One
+    // that does not read is reported the same way, with the same offer. No, or a
+    // cancelled folder dialog, ends the start-up as above.
     bool load();
     // Replaces the last part of the start-up's error message, which by default says
     // that the catalogue is read from the working folder, with where the catalogue
     // was looked for (catalogue_locator.h).
     void set_catalogue_note(const QString& note) { catalogue_note_ = note; }
+    void offer_catalogue_choice(bool offer) { offer_catalogue_choice_ = offer; }
 
     // Ends the splash phase: closes and discards the splash window, shows this one.
     void end_splash();
@@ -129,6 +136,8 @@ protected:
 
 private:
     void report(const cvx::Status& status);
+    // The folder dialog of the start-up when no catalogue was found.
+    std::optional<QString> choose_catalogue_folder();
     // Runs `command` as one step of the undo history, from the state `before` (the
     // state now when not given).
     void run_step(const std::function<void()>& command,
@@ -146,6 +155,7 @@ private:
     QFileDialog* cd_loadsave_ = nullptr;
     QString last_file_name_;
     QString catalogue_note_;
+    bool offer_catalogue_choice_ = false;
     // A message that waits for the end of the splash phase.
     QString message_after_splash_;
     QPointer<frm_Splash> splash_;

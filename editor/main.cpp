@@ -55,12 +55,14 @@ int main(int argc, char** argv) {
         cvx::working_catalogue_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
         cvx::installed_starter_catalogue(QFile::encodeName(QApplication::applicationDirPath()).toStdString()),
     });
+    std::cerr << cvx::passed_over_note(search) << std::flush;
     // The catalogue's paths are relative: the editor works in the catalogue's folder.
     if (search.found) std::filesystem::current_path(*search.found, ec);
 
     frm_main main_window;
     main_window.set_catalogue_note(
         QFile::decodeName(QByteArray::fromStdString(cvx::describe_catalogue_search(search))));
+    main_window.offer_catalogue_choice(!search.found);
     if (!main_window.load()) return 1;
 
     cvx::remember_catalogue(settings, std::filesystem::current_path(ec));

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -46,8 +47,9 @@ std::map<std::string, std::string> tree(const fs::path& folder) {
     return files;
 }
 
-// What each place holds before the search.
-enum class Holds { Nothing, EmptyFolder, Catalogue };
+// What each place holds before the search. A broken catalogue has lost its
+// Pocket folder: it still holds a catalogue, but its list files no longer read.
+enum class Holds { Nothing, EmptyFolder, Catalogue, Broken };
 
 struct SearchCase {
     const char* what;
@@ -61,6 +63,7 @@ struct SearchCase {
 constexpr auto N = Holds::Nothing;
 constexpr auto E = Holds::EmptyFolder;
 constexpr auto C = Holds::Catalogue;
+constexpr auto B = Holds::Broken;
 constexpr auto Cur = CataloguePlace::CurrentFolder;
 constexpr auto Arg = CataloguePlace::Argument;
 constexpr auto Last = CataloguePlace::UsedLast;
@@ -117,6 +120,50 @@ const SearchCase kSearchCases[] = {
      {Cur, Work},
      false},
     {"nothing anywhere", E, E, E, N, N, true, true, std::nullopt, {Cur, Arg, Last, Work}, false},
+    {"a broken catalogue in the current folder is used as it is",
+     B,
+     C,
+     C,
+     C,
+     C,
+     true,
+     true,
+     Cur,
+     {Cur},
+     false},
+    {"a broken catalogue named on the command line is used as it is",
+     E,
+     B,
+     C,
+     C,
+     C,
+     true,
+     true,
+     Arg,
+     {Cur, Arg},
+     false},
+    {"the one used last no longer reads: the working copy",
+     E,
+     N,
+     B,
+     C,
+     C,
+     false,
+     true,
+     Work,
+     {Cur, Last, Work},
+     false},
+    {"the one used last no longer reads, and there is nothing else",
+     E,
+     N,
+     B,
+     N,
+     N,
+     false,
+     true,
+     std::nullopt,
+     {Cur, Last, Work},
+     false},
     {"no starter installed and no working copy",
      N,
      N,
@@ -150,7 +197,9 @@ protected:
                                                      {c.starter, at("prefix/share/corvatex/catalogue")}};
         for (const auto& [holds, folder] : layout) {
             if (holds == Holds::EmptyFolder) fs::create_directories(folder);
-            if (holds == Holds::Catalogue) make_catalogue(folder, folder.filename().string());
+            if (holds == Holds::Catalogue || holds == Holds::Broken)
+                make_catalogue(folder, folder.filename().string());
+            if (holds == Holds::Broken) fs::remove_all(folder / "Pocket");
         }
     }
 
@@ -263,6 +312,70 @@ TEST_F(CatalogueSearchTest, TheMessageNamesEveryFolderLookedInAndWhy) {
     lay_out(used_last);
     EXPECT_EQ(cvx::describe_catalogue_search(cvx::find_catalogue(places(used_last))),
               "The catalogue is read from the catalogue used last:\n" + at("last").string());
+}
+
+// A catalogue reads when all eight list files read as the start-up reads them.
+TEST_F(CatalogueSearchTest, ACatalogueReadsWhenAllItsListFilesDo) {
+    struct Row {
+        const char* what;
+        std::function<void(const fs::path&)> damage;
+        std::string why;  // what the reason holds; empty when it reads
+    };
+    const Row rows[] = {
+        {"complete", [](const fs::path&) {}, ""},
+        {"complete, in other letter cases", [](const fs::path& f) { fs::rename(f / "FaceAc", f / "faceac"); },
+         ""},
+        {"a folder gone", [](const fs::path& f) { fs::remove_all(f / "Pocket"); }, "Pocket"},
+        {"a list file gone", [](const fs::path& f) { fs::remove(f / "Hands" / "content.txt"); }, "Hands"},
+        {"a list file empty", [](const fs::path& f) { write_file(f / "JacketAc" / "content.txt", ""); },
+         "JacketAc"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(at("c"));
+        make_catalogue(at("c"), "c");
+        row.damage(at("c"));
+        const std::string why = cvx::why_catalogue_does_not_read(at("c"));
+        if (row.why.empty()) {
+            EXPECT_EQ(why, "");
+        } else {
+            EXPECT_NE(why.find((at("c") / row.why).string()), std::string::npos) << why;
+        }
+    }
+}
+
+// The catalogue used last that is passed over is named on standard error in one
+// line with the reason; nothing is said when it is taken or not looked at.
+TEST_F(CatalogueSearchTest, TheCatalogueUsedLastPassedOverIsNamedInOneLine) {
+    struct Row {
+        const char* what;
+        Holds current, used_last;
+        std::string note_holds;  // empty: no note
+    };
+    const Row rows[] = {
+        {"no longer reads", E, B, "\" no longer reads: Cannot read \""},
+        {"gone", E, N, "\" does not exist"},
+        {"holds no catalogue", E, E, "\" holds no catalogue"},
+        {"taken", E, C, ""},
+        {"not looked at", C, B, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(at(""));
+        fs::create_directories(at(""));
+        const SearchCase c = {row.what, row.current, N, row.used_last, C, N, false, true, {}, {}, false};
+        lay_out(c);
+        const std::string note = cvx::passed_over_note(cvx::find_catalogue(places(c)));
+        if (row.note_holds.empty()) {
+            EXPECT_EQ(note, "");
+            continue;
+        }
+        EXPECT_EQ(note.rfind("corvatex: the catalogue used last is passed over: \"" + at("last").string(), 0),
+                  0u)
+            << note;
+        EXPECT_NE(note.find(row.note_holds), std::string::npos) << note;
+        EXPECT_EQ(note.find('\n'), note.size() - 1) << "one line: " << note;
+    }
 }
 
 TEST(CatalogueFolders, WorkingCopyFollowsXdgDataHome) {

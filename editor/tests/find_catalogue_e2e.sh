@@ -2,8 +2,10 @@
 # The built corvatex in a real X window, started where there is no catalogue, with
 # its own home folder: a catalogue folder named on the command line (relative to
 # where it was started) is used and remembered; started there again without an
-# argument it uses the remembered one; once that is gone and no other catalogue is
-# anywhere, it stops with its start-up message instead of a main window.
+# argument it uses the remembered one; once that no longer reads (a folder of it
+# removed) it is passed over with a line on standard error: with no other catalogue
+# anywhere the editor shows its start-up message instead of a main window, and with
+# a working catalogue it starts on that one.
 # Usage: xvfb-run -a find_catalogue_e2e.sh <corvatex> <sample catalogue>
 set -euo pipefail
 corvatex=$1 sample=$2
@@ -19,7 +21,7 @@ export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
 start() {
   local title=$1
   shift
-  (cd "$home/empty" && exec "$corvatex" "$@") &
+  (cd "$home/empty" && exec "$corvatex" "$@" 2>"$home/stderr") &
   local pid=$!
   local window
   window=$(timeout 30 xdotool search --sync --onlyvisible --name "$title" | head -1) || true
@@ -35,7 +37,14 @@ grep -q "$home/skins/catalogue" "$XDG_CONFIG_HOME/corvatex/corvatex.conf" ||
 
 [ -n "$(start '^Corvatex v1\.40')" ] || fail "no main window on the catalogue used last"
 
-rm -rf "$home/skins/catalogue"
+passed_over="corvatex: the catalogue used last is passed over: \"$home/skins/catalogue\" no longer reads: "
+rm -rf "$home/skins/catalogue/Pocket"
 [ -n "$(start '^Corvatex$')" ] || fail "no start-up message when no catalogue is anywhere"
 [ ! -e "$XDG_DATA_HOME/corvatex" ] || fail "a working catalogue was made without a starter catalogue"
+grep -qF "$passed_over" "$home/stderr" || fail "no line on standard error for the broken catalogue: $(cat "$home/stderr")"
+
+mkdir -p "$XDG_DATA_HOME/corvatex"
+cp -R "$sample" "$XDG_DATA_HOME/corvatex/catalogue"
+[ -n "$(start '^Corvatex v1\.40')" ] || fail "no main window on the working catalogue past the broken one"
+[ "$(grep -cF "$passed_over" "$home/stderr")" = 1 ] || fail "not one line on standard error: $(cat "$home/stderr")"
 echo "find_catalogue_e2e: passed"

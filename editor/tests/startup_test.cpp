@@ -4,8 +4,10 @@
 // window ever shows.
 #include <QApplication>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "editor_fixture.h"
 #include "frm_Splash.h"
@@ -139,6 +141,92 @@ TEST_F(StartupTest, AListFileThatCannotBeReadStopsStartUpWithAMessage) {
         EXPECT_FALSE(main_->isVisible());
         main_->removeEventFilter(&watch);
         main_.reset();
+    }
+}
+
+// When no catalogue was found anywhere, the start-up message asks whether to choose
+// the catalogue's folder (No is the default); a folder chosen that holds a catalogue
+// becomes the working folder and the start-up goes on; one that does not read is
+// reported with the same offer; No, or a cancelled folder dialog, ends the start-up.
+TEST_F(StartupTest, WithNoCatalogueFoundTheMessageOffersToChooseAFolder) {
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString empty = elsewhere.filePath(QStringLiteral("empty"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    // The catalogue lies in a folder of its own, beside the empty working folder.
+    write_catalogue(default_catalogue());
+    const QString catalogue = dir_.path();
+
+    struct Answer {
+        bool yes;
+        std::optional<QString> folder;  // nothing: the folder dialog is cancelled
+    };
+    struct Case {
+        const char* what;
+        std::vector<Answer> answers;
+        bool started;
+    };
+    const Case cases[] = {
+        {"No", {{false, {}}}, false},
+        {"Yes, then a cancelled folder dialog", {{true, std::nullopt}}, false},
+        {"Yes, then the catalogue's folder", {{true, catalogue}}, true},
+        {"a folder without catalogue, then No", {{true, empty}, {false, {}}}, false},
+        {"a folder without catalogue, then the catalogue's folder", {{true, empty}, {true, catalogue}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir::setCurrent(empty));
+        cvx::DialogSeam::reset();
+        std::size_t dialogs = 0;
+        for (const Answer& a : c.answers) {
+            cvx::DialogSeam::set_next_answer(a.yes ? QMessageBox::Yes : QMessageBox::No);
+            if (!a.yes) continue;
+            ++dialogs;
+            if (a.folder)
+                cvx::DialogSeam::set_next_file_name(*a.folder);
+            else
+                cvx::DialogSeam::set_next_cancel();
+        }
+
+        main_ = std::make_unique<frm_main>();
+        main_->set_catalogue_note(QStringLiteral("No catalogue was found. The editor looked in: ..."));
+        main_->offer_catalogue_choice(true);
+        EXPECT_EQ(main_->load(), c.started);
+
+        const auto& messages = cvx::DialogSeam::messages();
+        ASSERT_EQ(messages.size(), c.answers.size());
+        for (const auto& m : messages) {
+            EXPECT_EQ(m.caption, "Corvatex");
+            EXPECT_EQ(m.buttons, QMessageBox::Yes | QMessageBox::No);
+            EXPECT_EQ(m.default_button, QMessageBox::No) << "Enter gives up, as OK did";
+            EXPECT_TRUE(m.text.contains("Face")) << m.text.toStdString();
+            EXPECT_TRUE(m.text.endsWith("Do you want to choose the folder that holds your catalogue?"))
+                << m.text.toStdString();
+        }
+        EXPECT_TRUE(messages.front().text.contains("No catalogue was found.")) << "the note of the search";
+        if (messages.size() > 1) {
+            EXPECT_TRUE(messages[1].text.contains(QDir::toNativeSeparators(empty)))
+                << "names the folder chosen: " << messages[1].text.toStdString();
+        }
+        EXPECT_EQ(cvx::DialogSeam::file_requests().size(), dialogs);
+        EXPECT_FALSE(cvx::DialogSeam::has_pending_answers());
+        if (c.started) {
+            EXPECT_EQ(QDir::currentPath(), QDir(catalogue).canonicalPath());
+            const std::vector<std::string> faces = {"Angry", "bored", "normal"};
+            EXPECT_EQ(main_->lists().entries(PartCategory::Face), faces);
+            const std::vector<std::string> jacket_ac = {"<nothing>", "belt", "badge"};
+            EXPECT_EQ(main_->lists().entries(PartCategory::JacketAc), jacket_ac);
+            // The splash phase runs on to the main window.
+            ASSERT_NE(main_->splash(), nullptr);
+            EXPECT_TRUE(main_->splash()->tim_count()->isActive());
+            main_->splash()->tim_count()->setInterval(10);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return main_->isVisible(); }, 2000));
+        } else {
+            EXPECT_EQ(main_->splash(), nullptr);
+            EXPECT_FALSE(main_->isVisible());
+        }
+        main_.reset();
+        QApplication::processEvents();
     }
 }
 

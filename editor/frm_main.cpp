@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMimeData>
@@ -23,6 +24,7 @@
 #include "frm_about.h"
 #include "frm_dbinfo.h"
 #include "frm_import.h"
+#include "skin/picture.h"
 #include "skin_file_dialog.h"
 #include "ui_frm_main.h"
 #include "window_placement.h"
@@ -273,19 +275,19 @@ void frm_main::load_skin() {
     cvx::prepare_skin_file_dialog(*cd_loadsave_, QFileDialog::AcceptOpen, last_file_name_);
     const std::optional<QString> path = cvx::DialogSeam::get_file_name(*cd_loadsave_, last_file_name_);
     if (!path) return;  // a cancel ends the command without a change
-    load_skin_file(*path);
+    // A file that is no picture ends the command silently, changing nothing.
+    (void)load_skin_file(*path);
 }
 
-void frm_main::load_skin_file(const QString& path) {
-    last_file_name_ = path;
-    // A file that is no picture ends the command silently, changing nothing.
-    run_step([&] { (void)cvx::load_skin(*lists_, canvas_, path_bytes(path)); });
+cvx::Status frm_main::load_skin_file(const QString& path) {
+    cvx::Status loaded;
+    run_step([&] { loaded = cvx::load_skin(*lists_, canvas_, path_bytes(path)); });
+    if (loaded) last_file_name_ = path;
+    return loaded;
 }
 
 void frm_main::load_start_picture(const QString& path) {
-    last_file_name_ = path;
-    cvx::Status loaded;
-    run_step([&] { loaded = cvx::load_skin(*lists_, canvas_, path_bytes(path)); });
+    const cvx::Status loaded = load_skin_file(path);
     if (loaded) return;
     const QString message = cvx::ComboPartLists::display_text(loaded.message());
     if (splash_)
@@ -333,7 +335,7 @@ void frm_main::dragEnterEvent(QDragEnterEvent* event) { file_drag_.follow(event)
 void frm_main::dragMoveEvent(QDragMoveEvent* event) { file_drag_.follow(event); }
 
 void frm_main::dropEvent(QDropEvent* event) {
-    if (const std::optional<QString> path = file_drag_.take(event)) load_skin_file(*path);
+    if (const std::optional<QString> path = file_drag_.take(event)) (void)load_skin_file(*path);
 }
 
 bool frm_main::list_takes_key(QComboBox* box, const QKeyEvent* event) const {
@@ -395,7 +397,21 @@ void frm_main::save_skin() {
     cvx::prepare_skin_file_dialog(*cd_loadsave_, QFileDialog::AcceptSave, last_file_name_);
     const std::optional<QString> path = cvx::DialogSeam::get_file_name(*cd_loadsave_, last_file_name_);
     if (!path) return;  // a cancel ends the command silently
+    if (!may_replace(*path)) return;
     last_file_name_ = *path;
     // A skin that was not written must not pass for saved: say which file and why.
     report(cvx::save_skin(canvas_, path_bytes(*path)));
+}
+
+bool frm_main::may_replace(const QString& path) {
+    if (!QFileInfo(path).isFile()) return true;
+    const cvx::PictureResult picture = cvx::load_picture(path_bytes(path));
+    if (picture.ok()) return true;
+    const QString text =
+        cvx::ComboPartLists::display_text(
+            "\"" + path_bytes(path) +
+            "\" already exists and the editor cannot read it as a picture: " + picture.reason + ".") +
+        QStringLiteral("\n\nReplace it with the skin?");
+    return cvx::DialogSeam::message(this, QMessageBox::Warning, QString::fromLatin1(cvx::kAppTitle), text,
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }

@@ -83,7 +83,13 @@ public:
     // composing, and a skin file that cannot be written, end the command with a
     // message box that names the file and the reason; the editor goes on. A load
     // ends silently on any failure, and a cancelled dialog ends either command
-    // silently.
+    // silently. "Save skin" over an existing file that is no picture the editor can
+    // read asks first (No, the default, writes nothing); a picture is replaced
+    // without a question.
+    //
+    // The file dialog offers the file of the last load that succeeded or of the
+    // last save that went ahead: a file that did not load is never offered, so that
+    // a save right after it cannot take its place.
     //
     // A command that changes the canvas, the lists' texts or the accessory lists'
     // enabled state becomes one step of the undo history (a pick with its cascade,
@@ -94,10 +100,10 @@ public:
     void save_skin();
     void generate_random();
     // Loads the picture file at `path` as "Load skin" does with the file chosen in
-    // its dialog (the dialog then offers that name next time), for a picture named
-    // on the command line or dropped on the window. A file that is no picture
-    // changes nothing.
-    void load_skin_file(const QString& path);
+    // its dialog (the dialog then offers that name next time, if it loaded), for a
+    // picture named on the command line or dropped on the window. A file that is no
+    // picture changes nothing. Gives the outcome.
+    cvx::Status load_skin_file(const QString& path);
     // A picture named on the command line: loaded as load_skin_file does, but one
     // that cannot be read (missing, or no picture) is named in a message with the
     // reason, shown once the main window is on the screen.
@@ -123,7 +129,7 @@ public:
     QFileDialog* file_dialog() const { return cd_loadsave_; }
     frm_Splash* splash() const { return splash_; }
     cvx::SecondaryWindow* open_window() const { return open_window_; }
-    // The file name chosen last in the shared file dialog (empty at first).
+    // The name the shared file dialog offers next (empty at first).
     const QString& last_file_name() const { return last_file_name_; }
 
 protected:
@@ -136,6 +142,9 @@ protected:
 
 private:
     void report(const cvx::Status& status);
+    // Whether "Save skin" may write `path`: asks first when it is an existing file
+    // that is no picture the editor can read.
+    bool may_replace(const QString& path);
     // The folder dialog of the start-up when no catalogue was found.
     std::optional<QString> choose_catalogue_folder();
     // Runs `command` as one step of the undo history, from the state `before` (the

@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QEvent>
+#include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QWidget>
 
 #include "file_filter.h"
@@ -56,7 +58,17 @@ void prepare_skin_file_dialog(QFileDialog& dialog, QFileDialog::AcceptMode mode,
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         set_file_filter(dialog, save_skin_filter());
     }
-    if (!last_file_name.isEmpty()) dialog.selectFile(last_file_name);
+    if (!last_file_name.isEmpty()) {
+        dialog.selectFile(last_file_name);
+    } else {
+        // Qt's dialog keeps the file chosen when it last closed, both in its name
+        // field and as the selected entry of its file list (which wins over the
+        // field): drop both.
+        for (const char* name : {"listView", "treeView"})
+            if (auto* view = dialog.findChild<QAbstractItemView*>(QString::fromLatin1(name)))
+                if (view->selectionModel()) view->selectionModel()->clearSelection();
+        if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) field->clear();
+    }
 }
 
 }  // namespace cvx

@@ -17,8 +17,9 @@ QFileDialog* create_skin_file_dialog(QWidget* owner);
 
 // Sets the dialog up for "Load skin" (AcceptOpen: an existing file, the load
 // filter) or "Save skin" (AcceptSave: any name, used as given with no extension
-// added and no question before replacing a file; the save filter), and offers
-// `last_file_name` as the name when it is not empty.
+// added and no question from the dialog before replacing a file; the save filter),
+// and offers `last_file_name` as the name. With an empty `last_file_name` it offers
+// no name at all: the name chosen when the dialog last closed is not kept.
 void prepare_skin_file_dialog(QFileDialog& dialog, QFileDialog::AcceptMode mode,
                               const QString& last_file_name);
 

@@ -7,6 +7,8 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 
 #include "catalogue/catalogue.h"
 #include "editor_fixture.h"
@@ -119,7 +121,9 @@ TEST_F(FileCommandsTest, ASkinNamedOnTheCommandLineLoadsAsLoadSkinWould) {
         EXPECT_EQ(list_texts(), expected_texts);
         EXPECT_EQ(combo("com_face_ac")->isEnabled(), expected_enabled);
         EXPECT_EQ(combo("com_jacket_ac")->isEnabled(), expected_enabled);
-        EXPECT_EQ(by_argument.last_file_name(), file) << "the dialog offers it next";
+        // The dialog offers it next only when it loaded.
+        const bool loaded = by_argument.canvas().image() != cvx::default_skin();
+        EXPECT_EQ(by_argument.last_file_name(), loaded ? file : QString());
         EXPECT_TRUE(cvx::DialogSeam::messages().empty());
     }
     // The pictures did load: the canvas is not the default skin.
@@ -266,6 +270,151 @@ TEST_F(FileCommandsTest, TheDialogOffersTheFileNameChosenLastForEitherCommand) {
     click("but_load");
     EXPECT_EQ(cvx::DialogSeam::file_requests().back().initial_file_name, path(QStringLiteral("second")));
     EXPECT_EQ(main_->file_dialog()->selectedFiles().value(0), path(QStringLiteral("second")));
+}
+
+// A file that did not load is never the name the dialog offers, however it was
+// chosen: the name of the last file that loaded (or was saved) stays.
+TEST_F(FileCommandsTest, AFailedLoadIsNeverTheNameTheDialogOffers) {
+    frm_main& w = start();
+    write_skin(QStringLiteral("skin.bmp"), "BMP");
+    QFile junk(path(QStringLiteral("notes.bmp")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("these are no pixels\n");
+    junk.close();
+    enum class By { Dialog, Drop, Name };
+    struct Step {
+        const char* load;
+        By by;
+        const char* offered;  // the name offered next ("" for none)
+    };
+    const Step steps[] = {
+        {"notes.bmp", By::Dialog, ""},        {"missing.bmp", By::Dialog, ""},
+        {"skin.bmp", By::Dialog, "skin.bmp"}, {"notes.bmp", By::Dialog, "skin.bmp"},
+        {"notes.bmp", By::Drop, "skin.bmp"},  {"missing.bmp", By::Name, "skin.bmp"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.load) + " by " + std::to_string(static_cast<int>(step.by)));
+        const QString file = path(QString::fromLatin1(step.load));
+        switch (step.by) {
+            case By::Dialog:
+                cvx::DialogSeam::set_next_file_name(file);
+                click("but_load");
+                break;
+            case By::Drop:
+                drop_urls(&w, {300, 100}, {QUrl::fromLocalFile(file)});
+                break;
+            case By::Name:
+                (void)w.load_skin_file(file);
+                break;
+        }
+        const QString offered = *step.offered ? path(QString::fromLatin1(step.offered)) : QString();
+        cvx::DialogSeam::set_next_cancel();
+        click("but_save");
+        EXPECT_EQ(cvx::DialogSeam::file_requests().back().initial_file_name, offered);
+        EXPECT_FALSE(w.file_dialog()->selectedFiles().contains(path(QStringLiteral("notes.bmp"))))
+            << w.file_dialog()->selectedFiles().join(", ").toStdString();
+    }
+    EXPECT_TRUE(cvx::DialogSeam::messages().empty());
+}
+
+// The same through Qt's dialog itself, which keeps the file chosen in it: after a
+// file that did not load, the save dialog offers no name of it.
+TEST_F(FileCommandsTest, TheDialogDropsTheNameOfAFileThatDidNotLoad) {
+    frm_main& w = start();
+    QFile junk(path(QStringLiteral("notes.bmp")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("these are no pixels\n");
+    junk.close();
+    QFileDialog* dialog = w.file_dialog();
+    dialog->setDirectory(dir_.path());
+    // The user picks notes.bmp in the open dialog and presses "Open".
+    QTimer::singleShot(0, dialog, [dialog, this] {
+        dialog->selectFile(path(QStringLiteral("notes.bmp")));
+        static_cast<QDialog*>(dialog)->accept();  // "Open", as the user presses it
+    });
+    click("but_load");
+    ASSERT_EQ(cvx::DialogSeam::file_requests().size(), 1u);
+    EXPECT_EQ(w.canvas().image(), cvx::default_skin());
+
+    cvx::DialogSeam::set_next_cancel();
+    click("but_save");
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_FALSE(dialog->selectedFiles().contains(path(QStringLiteral("notes.bmp"))))
+        << dialog->selectedFiles().join(", ").toStdString();
+}
+
+// "Save skin" over an existing file that the editor cannot read as a picture asks
+// first, and writes only on Yes; a picture, or a new name, is written without a
+// question.
+TEST_F(FileCommandsTest, SavingOverAFileThatIsNoPictureAsksFirst) {
+    frm_main& w = start();
+    pick_with_mouse(combo("com_jacket"), 2);
+    const QImage skin = w.canvas().image();
+    struct Case {
+        const char* name;
+        QByteArray content;  // empty with `exists` false: no file there
+        bool exists;
+        const char* reason;  // in the question; nullptr: no question
+        QMessageBox::StandardButton answer;
+    };
+    write_skin(QStringLiteral("picture.bmp"), "BMP");
+    write_skin(QStringLiteral("picture.gif"), "JPG");  // the content decides
+    const QByteArray text = "my notes, not a skin\n";
+    const Case cases[] = {
+        {"notes.txt", text, true, "not a BMP", QMessageBox::No},
+        {"notes.bmp", text, true, "not a BMP", QMessageBox::No},
+        {"empty.bmp", "", true, "empty file", QMessageBox::No},
+        {"notes.bmp", text, true, "not a BMP", QMessageBox::Yes},
+        {"picture.bmp", {}, true, nullptr, QMessageBox::NoButton},
+        {"picture.gif", {}, true, nullptr, QMessageBox::NoButton},
+        {"new.bmp", {}, false, nullptr, QMessageBox::NoButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.answer == QMessageBox::Yes ? ", Yes" : ""));
+        cvx::DialogSeam::reset();
+        const QString file = path(QString::fromLatin1(c.name));
+        if (c.exists && c.reason) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.content);
+        }
+        QFile before_file(file);
+        const QByteArray before =
+            before_file.open(QIODevice::ReadOnly) ? before_file.readAll() : QByteArray();
+        const QString offered_before = w.last_file_name();
+        const auto history_before = w.history().undo_count();
+
+        if (c.reason) cvx::DialogSeam::set_next_answer(c.answer);
+        cvx::DialogSeam::set_next_file_name(file);
+        click("but_save");
+
+        const bool written = !c.reason || c.answer == QMessageBox::Yes;
+        if (c.reason) {
+            ASSERT_EQ(cvx::DialogSeam::messages().size(), 1u);
+            const cvx::DialogSeam::Message& m = cvx::DialogSeam::messages().front();
+            EXPECT_EQ(m.caption, "Corvatex");
+            EXPECT_EQ(m.buttons, QMessageBox::Yes | QMessageBox::No);
+            EXPECT_EQ(m.default_button, QMessageBox::No);
+            EXPECT_TRUE(m.text.contains(file)) << m.text.toStdString();
+            EXPECT_TRUE(m.text.contains(QString::fromLatin1(c.reason))) << m.text.toStdString();
+            EXPECT_TRUE(m.text.endsWith("Replace it with the skin?")) << m.text.toStdString();
+        } else {
+            EXPECT_TRUE(cvx::DialogSeam::messages().empty());
+        }
+        if (written) {
+            const cvx::PictureResult back = cvx::load_picture(file.toStdString());
+            ASSERT_TRUE(back.ok()) << back.reason;
+            EXPECT_EQ(back.image, skin);
+            EXPECT_EQ(w.last_file_name(), file);
+        } else {
+            QFile after(file);
+            ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+            EXPECT_EQ(after.readAll(), before) << "the file is untouched";
+            EXPECT_EQ(w.last_file_name(), offered_before) << "a declined name is not offered";
+        }
+        EXPECT_EQ(w.canvas().image(), skin);
+        EXPECT_EQ(w.history().undo_count(), history_before);
+    }
 }
 
 TEST_F(FileCommandsTest, SavingAfterALoadWritesTheLoadedPicture) {

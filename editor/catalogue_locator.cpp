@@ -171,6 +171,10 @@ CatalogueSearch find_catalogue(const CataloguePlaces& places) {
     return search;
 }
 
+bool found_where_started(const CatalogueSearch& search) {
+    return search.found && search.looked_in.back().place == CataloguePlace::CurrentFolder;
+}
+
 std::string describe_catalogue_search(const CatalogueSearch& search) {
     if (search.found) {
         const CatalogueCandidate& taken = search.looked_in.back();

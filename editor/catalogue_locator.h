@@ -66,6 +66,10 @@ std::filesystem::path installed_starter_catalogue(const std::filesystem::path& p
 // working copy when it does not exist yet and the starter catalogue is there.
 CatalogueSearch find_catalogue(const CataloguePlaces& places);
 
+// Whether the catalogue found is the one in the folder the editor was started in
+// (false also when none was found).
+bool found_where_started(const CatalogueSearch& search);
+
 // For the start-up's error message: which catalogue was read, or, when none was
 // found, every folder looked in and why it was passed over. One item per line.
 std::string describe_catalogue_search(const CatalogueSearch& search);

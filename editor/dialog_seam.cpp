@@ -42,7 +42,7 @@ void DialogSeam::reset() {
 
 std::optional<QString> DialogSeam::get_file_name(QFileDialog& dialog, const QString& initial_file_name) {
     file_log().push_back(FileRequest{dialog.acceptMode(), dialog.nameFilters(), file_dialog_patterns(dialog),
-                                     initial_file_name});
+                                     initial_file_name, dialog.directory().absolutePath()});
     if (!file_answers().empty()) {
         std::optional<QString> answer = file_answers().front();
         file_answers().pop_front();

@@ -32,6 +32,7 @@ public:
         QStringList name_filters;   // the filter texts the dialog shows
         QStringList name_patterns;  // the patterns its file list matches
         QString initial_file_name;  // the name the dialog offered (empty for none)
+        QString folder;             // the folder it opened in
     };
 
     // What a message box showed.

@@ -84,8 +84,8 @@ void frm_import::toggle_name_field(PartCategory row) {
 }
 
 void frm_import::load_source_skin() {
-    cvx::prepare_skin_file_dialog(*cd_loadsave_, QFileDialog::AcceptOpen, last_file_name_);
-    const std::optional<QString> path = cvx::DialogSeam::get_file_name(*cd_loadsave_, last_file_name_);
+    const std::optional<QString> path =
+        cvx::choose_skin_file(*cd_loadsave_, QFileDialog::AcceptOpen, last_file_name_);
     if (!path) return;  // a cancel ends the command without a change
     load_source_skin_file(*path);
 }
@@ -95,6 +95,7 @@ void frm_import::load_source_skin_file(const QString& path) {
     const cvx::PictureResult picture = cvx::load_picture(QFile::encodeName(path).toStdString());
     if (!picture.ok()) return;  // no picture: silently keep the source skin
     ui_->pic_skin->set_picture(picture.image);
+    cvx::note_skin_file(path);
 }
 
 bool frm_import::eventFilter(QObject* watched, QEvent* event) {

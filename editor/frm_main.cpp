@@ -272,8 +272,8 @@ void frm_main::generate_random() {
 }
 
 void frm_main::load_skin() {
-    cvx::prepare_skin_file_dialog(*cd_loadsave_, QFileDialog::AcceptOpen, last_file_name_);
-    const std::optional<QString> path = cvx::DialogSeam::get_file_name(*cd_loadsave_, last_file_name_);
+    const std::optional<QString> path =
+        cvx::choose_skin_file(*cd_loadsave_, QFileDialog::AcceptOpen, last_file_name_);
     if (!path) return;  // a cancel ends the command without a change
     // A file that is no picture ends the command silently, changing nothing.
     (void)load_skin_file(*path);
@@ -282,7 +282,10 @@ void frm_main::load_skin() {
 cvx::Status frm_main::load_skin_file(const QString& path) {
     cvx::Status loaded;
     run_step([&] { loaded = cvx::load_skin(*lists_, canvas_, path_bytes(path)); });
-    if (loaded) last_file_name_ = path;
+    if (loaded) {
+        last_file_name_ = path;
+        cvx::note_skin_file(path);
+    }
     return loaded;
 }
 
@@ -394,8 +397,8 @@ bool frm_main::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frm_main::save_skin() {
-    cvx::prepare_skin_file_dialog(*cd_loadsave_, QFileDialog::AcceptSave, last_file_name_);
-    const std::optional<QString> path = cvx::DialogSeam::get_file_name(*cd_loadsave_, last_file_name_);
+    const std::optional<QString> path =
+        cvx::choose_skin_file(*cd_loadsave_, QFileDialog::AcceptSave, last_file_name_);
     if (!path) return;  // a cancel ends the command silently
     if (!may_replace(*path)) return;
     last_file_name_ = *path;

@@ -19,6 +19,7 @@
 #include "catalogue_locator.h"
 #include "editor_resources.h"
 #include "frm_main.h"
+#include "skin_file_dialog.h"
 #include "start_arguments.h"
 
 int main(int argc, char** argv) {
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
     if (!main_window.load()) return 1;
 
     cvx::remember_catalogue(settings, std::filesystem::current_path(ec));
+    // Started away from its catalogue (from the desktop menu), the editor works in a
+    // folder the user did not choose: its file dialogs start in the pictures folder.
+    if (!cvx::found_where_started(search)) cvx::set_first_dialog_folder(cvx::pictures_folder());
     if (arguments.picture)
         main_window.load_start_picture(
             QFile::decodeName(QByteArray::fromStdString(arguments.picture->string())));

@@ -2,11 +2,15 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QWidget>
 
+#include "dialog_seam.h"
 #include "file_filter.h"
 
 namespace cvx {
@@ -33,6 +37,22 @@ private:
     QFileDialog* dialog_;
 };
 
+// The folder the next dialog opens in, when set_first_dialog_folder was called.
+QString& dialog_folder() {
+    static QString folder;
+    return folder;
+}
+
+// Offers no name: empties the name field and the selection of the file list.
+void offer_no_name(QFileDialog& dialog) {
+    // Qt's dialog keeps the file chosen when it last closed, both in its name field
+    // and as the selected entry of its file list (which wins over the field).
+    for (const char* name : {"listView", "treeView"})
+        if (auto* view = dialog.findChild<QAbstractItemView*>(QString::fromLatin1(name)))
+            if (view->selectionModel()) view->selectionModel()->clearSelection();
+    if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) field->clear();
+}
+
 }  // namespace
 
 QFileDialog* create_skin_file_dialog(QWidget* owner) {
@@ -58,17 +78,35 @@ void prepare_skin_file_dialog(QFileDialog& dialog, QFileDialog::AcceptMode mode,
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         set_file_filter(dialog, save_skin_filter());
     }
-    if (!last_file_name.isEmpty()) {
+    if (!last_file_name.isEmpty())
         dialog.selectFile(last_file_name);
-    } else {
-        // Qt's dialog keeps the file chosen when it last closed, both in its name
-        // field and as the selected entry of its file list (which wins over the
-        // field): drop both.
-        for (const char* name : {"listView", "treeView"})
-            if (auto* view = dialog.findChild<QAbstractItemView*>(QString::fromLatin1(name)))
-                if (view->selectionModel()) view->selectionModel()->clearSelection();
-        if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) field->clear();
-    }
+    else
+        offer_no_name(dialog);
+}
+
+std::optional<QString> choose_skin_file(QFileDialog& dialog, QFileDialog::AcceptMode mode,
+                                        const QString& last_file_name) {
+    const QString& folder = dialog_folder();
+    QString offered = last_file_name;
+    if (!folder.isEmpty() && !offered.isEmpty() && QFileInfo(offered).absolutePath() != folder)
+        offered.clear();
+    prepare_skin_file_dialog(dialog, mode, offered);
+    if (!folder.isEmpty() && offered.isEmpty()) dialog.setDirectory(folder);
+    std::optional<QString> chosen = DialogSeam::get_file_name(dialog, offered);
+    if (chosen) note_skin_file(*chosen);
+    return chosen;
+}
+
+void set_first_dialog_folder(const QString& first_folder) { dialog_folder() = first_folder; }
+
+void note_skin_file(const QString& path) {
+    if (!dialog_folder().isEmpty()) dialog_folder() = QFileInfo(path).absolutePath();
+}
+
+QString pictures_folder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir()) return pictures;
+    return QDir::homePath();
 }
 
 }  // namespace cvx

@@ -5,6 +5,7 @@
 
 #include <QFileDialog>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -22,5 +23,29 @@ QFileDialog* create_skin_file_dialog(QWidget* owner);
 // no name at all: the name chosen when the dialog last closed is not kept.
 void prepare_skin_file_dialog(QFileDialog& dialog, QFileDialog::AcceptMode mode,
                               const QString& last_file_name);
+
+// Prepares the dialog as above, shows it (through DialogSeam) and gives the path
+// chosen, or nothing for a cancel. Where set_first_dialog_folder has been called,
+// the dialog opens in the folder that says, offering `last_file_name` only when it
+// lies there.
+std::optional<QString> choose_skin_file(QFileDialog& dialog, QFileDialog::AcceptMode mode,
+                                        const QString& last_file_name);
+
+// Where the dialogs open. By default Qt's dialog opens in the working folder, the
+// catalogue in the folder the editor was started in, or in the folder of the name
+// it offers. An editor that works in a catalogue found elsewhere (started from the
+// desktop menu) must not lead the user into that folder, which is often a hidden
+// one: from this call on, every dialog opens in `first_folder` until a file has been
+// chosen in one of them (the main window's or the import dialog's), and then in the
+// folder of the file chosen last. An empty `first_folder` turns this off again.
+void set_first_dialog_folder(const QString& first_folder);
+// A skin file came in by other means than a dialog (a drop, the command line): once
+// set_first_dialog_folder is on, later dialogs open in its folder as if it had been
+// chosen in one.
+void note_skin_file(const QString& path);
+
+// The user's pictures folder (Qt's standard location), or the home folder where
+// that does not exist.
+QString pictures_folder();
 
 }  // namespace cvx

@@ -233,6 +233,7 @@ TEST_F(CatalogueSearchTest, TakesTheFirstPlaceThatHoldsACatalogue) {
         }
         EXPECT_EQ(looked_in, c.looked_in);
         EXPECT_EQ(search.made_working_copy, c.made_working_copy);
+        EXPECT_EQ(cvx::found_where_started(search), c.found == Cur);
 
         if (c.made_working_copy) {
             EXPECT_EQ(tree(at("data/corvatex/catalogue")), tree(at("prefix/share/corvatex/catalogue")));

@@ -13,6 +13,7 @@
 #include "skin/composition.h"
 #include "skin/part_region.h"
 #include "skin/picture.h"
+#include "skin_file_dialog.h"
 
 namespace cvx_test {
 
@@ -45,6 +46,7 @@ void EditorTest::SetUp() {
 void EditorTest::TearDown() {
     main_.reset();
     QApplication::processEvents();
+    cvx::set_first_dialog_folder(QString());
     QDir::setCurrent(old_cwd_);
     EXPECT_FALSE(cvx::DialogSeam::has_pending_answers()) << "a queued answer was not used";
     cvx::DialogSeam::reset();

@@ -6,12 +6,14 @@
 #include <QFileSystemModel>
 #include <QListView>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 
 #include "catalogue/catalogue.h"
 #include "editor_fixture.h"
+#include "frm_import.h"
 #include "skin/composition.h"
 #include "skin/picture.h"
 #include "skin_file_dialog.h"
@@ -415,6 +417,109 @@ TEST_F(FileCommandsTest, SavingOverAFileThatIsNoPictureAsksFirst) {
         EXPECT_EQ(w.canvas().image(), skin);
         EXPECT_EQ(w.history().undo_count(), history_before);
     }
+}
+
+// In the catalogue it was started in, the editor's dialogs open there (or where
+// the name they offer lies), the import dialog's at every opening.
+TEST_F(FileCommandsTest, StartedInItsCatalogueTheDialogsOpenThere) {
+    frm_main& w = start();
+    const QString here = QDir(dir_.path()).absolutePath();
+    cvx::DialogSeam::set_next_cancel();
+    click("but_load");
+    EXPECT_EQ(cvx::DialogSeam::file_requests().back().folder, here);
+    cvx::DialogSeam::set_next_cancel();
+    click("but_import");
+    auto* import = qobject_cast<frm_import*>(w.open_window());
+    ASSERT_NE(import, nullptr);
+    import->load_source_skin();
+    EXPECT_EQ(cvx::DialogSeam::file_requests().back().folder, here);
+    import->close_import_dialog();
+}
+
+// Started away from its catalogue (from the desktop menu), the editor never opens a
+// dialog in the catalogue it works in: the first opens in the user's pictures
+// folder, later ones where a file was chosen last (in any dialog) or loaded by a
+// drop, offering the last skin's name only where it lies there.
+TEST_F(FileCommandsTest, AwayFromItsCatalogueTheDialogsStartInThePicturesFolder) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    // A home folder of its own, given back however the test ends.
+    struct HomeFolder {
+        QByteArray old = qgetenv("HOME");
+        explicit HomeFolder(const QString& folder) { qputenv("HOME", QFile::encodeName(folder)); }
+        ~HomeFolder() { qputenv("HOME", old); }
+    } home_folder(home.path());
+    const auto at = [&](const char* relative) { return home.filePath(QString::fromLatin1(relative)); };
+    for (const char* folder : {"Pictures", "skins", "other"}) ASSERT_TRUE(QDir().mkpath(at(folder)));
+    EXPECT_EQ(cvx::pictures_folder(), at("Pictures"));
+    ASSERT_TRUE(QDir(at("Pictures")).removeRecursively());
+    EXPECT_EQ(cvx::pictures_folder(), QDir::homePath()) << "no pictures folder: the home folder";
+    ASSERT_TRUE(QDir().mkpath(at("Pictures")));
+
+    write_skin(QStringLiteral("a.bmp"), "BMP");
+    ASSERT_TRUE(QFile::copy(path(QStringLiteral("a.bmp")), at("skins/a.bmp")));
+    ASSERT_TRUE(QFile::copy(path(QStringLiteral("a.bmp")), at("other/b.bmp")));
+    QFile junk(at("other/junk.bmp"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("no pixels");
+    junk.close();
+
+    cvx::set_first_dialog_folder(cvx::pictures_folder());
+    frm_main& w = start();
+    enum class Do { Load, Save, Import, Drop };
+    struct Step {
+        Do what;
+        const char* chosen;   // nullptr: the dialog is cancelled
+        const char* folder;   // where the dialog opened ("" for no dialog)
+        const char* offered;  // the name it offered ("" for none)
+    };
+    const Step steps[] = {
+        {Do::Load, nullptr, "Pictures", ""},
+        {Do::Save, "skins/new.bmp", "Pictures", ""},
+        {Do::Load, nullptr, "skins", "skins/new.bmp"},
+        {Do::Import, "other/b.bmp", "skins", ""},
+        {Do::Save, nullptr, "other", ""},
+        {Do::Drop, "skins/a.bmp", "", ""},
+        {Do::Save, nullptr, "skins", "skins/a.bmp"},
+        {Do::Load, "other/junk.bmp", "skins", "skins/a.bmp"},
+        {Do::Save, nullptr, "other", ""},
+    };
+    int n = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE("step " + std::to_string(n++));
+        if (step.chosen && step.what != Do::Drop)
+            cvx::DialogSeam::set_next_file_name(at(step.chosen));
+        else if (step.what != Do::Drop)
+            cvx::DialogSeam::set_next_cancel();
+        const std::size_t requests = cvx::DialogSeam::file_requests().size();
+        switch (step.what) {
+            case Do::Load:
+                click("but_load");
+                break;
+            case Do::Save:
+                click("but_save");
+                break;
+            case Do::Import: {
+                click("but_import");
+                auto* import = qobject_cast<frm_import*>(w.open_window());
+                ASSERT_NE(import, nullptr);
+                import->load_source_skin();
+                import->close_import_dialog();
+                QApplication::processEvents();
+                break;
+            }
+            case Do::Drop:
+                EXPECT_EQ(drop_urls(&w, {300, 100}, {QUrl::fromLocalFile(at(step.chosen))}), Qt::CopyAction);
+                break;
+        }
+        if (step.what == Do::Drop) continue;
+        ASSERT_EQ(cvx::DialogSeam::file_requests().size(), requests + 1);
+        const auto& request = cvx::DialogSeam::file_requests().back();
+        EXPECT_EQ(request.folder, at(step.folder));
+        EXPECT_EQ(request.initial_file_name, *step.offered ? at(step.offered) : QString());
+        EXPECT_NE(request.folder, QDir::currentPath()) << "never the catalogue";
+    }
+    EXPECT_TRUE(cvx::DialogSeam::messages().empty());
 }
 
 TEST_F(FileCommandsTest, SavingAfterALoadWritesTheLoadedPicture) {

@@ -205,6 +205,7 @@ void frm_main::end_splash() {
 }
 
 cvx::SecondaryWindow* frm_main::open_dialog(const std::function<cvx::SecondaryWindow*()>& create) {
+    history_.end_run();
     blocker_->set_blocked(true);
     cvx::SecondaryWindow* window = create();
     open_window_ = window;
@@ -254,17 +255,18 @@ void frm_main::report(const cvx::Status& status) {
     cvx::DialogSeam::information(this, cvx::ComboPartLists::display_text(status.message()));
 }
 
-void frm_main::run_step(const std::function<void()>& command, std::optional<cvx::EditorState> before) {
+void frm_main::run_step(const std::function<void()>& command, std::optional<cvx::EditorState> before,
+                        std::optional<int> run) {
     if (!before) before = cvx::capture_state(*lists_, canvas_);
     command();
-    history_.record(std::move(*before), cvx::capture_state(*lists_, canvas_));
+    history_.record(std::move(*before), cvx::capture_state(*lists_, canvas_), run);
 }
 
 void frm_main::draw_part(int index) {
     std::optional<cvx::EditorState> before;
     if (before_pick_ && before_pick_->first == index) before = std::move(before_pick_->second);
     before_pick_.reset();
-    run_step([&] { report(cvx::draw_part(*lists_, canvas_, index)); }, std::move(before));
+    run_step([&] { report(cvx::draw_part(*lists_, canvas_, index)); }, std::move(before), index);
 }
 
 void frm_main::generate_random() {
@@ -272,6 +274,7 @@ void frm_main::generate_random() {
 }
 
 void frm_main::load_skin() {
+    history_.end_run();
     const std::optional<QString> path =
         cvx::choose_skin_file(*cd_loadsave_, QFileDialog::AcceptOpen, last_file_name_);
     if (!path) return;  // a cancel ends the command without a change
@@ -303,7 +306,10 @@ void frm_main::undo() { history_.undo(*lists_, canvas_); }
 
 void frm_main::redo() { history_.redo(*lists_, canvas_); }
 
-void frm_main::copy_canvas() { QApplication::clipboard()->setImage(canvas_.image()); }
+void frm_main::copy_canvas() {
+    history_.end_run();
+    QApplication::clipboard()->setImage(canvas_.image());
+}
 
 void frm_main::paste() {
     const QImage picture = QApplication::clipboard()->image();
@@ -397,6 +403,7 @@ bool frm_main::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frm_main::save_skin() {
+    history_.end_run();
     const std::optional<QString> path =
         cvx::choose_skin_file(*cd_loadsave_, QFileDialog::AcceptSave, last_file_name_);
     if (!path) return;  // a cancel ends the command silently

@@ -94,7 +94,10 @@ public:
     // A command that changes the canvas, the lists' texts or the accessory lists'
     // enabled state becomes one step of the undo history (a pick with its cascade,
     // "Generate random", "Load skin", a dropped file, a pasted picture); a new step
-    // drops the steps that could be redone.
+    // drops the steps that could be redone. Picks in one list that follow each
+    // other with nothing else in between (no other command, no typing, no undo or
+    // redo, no save, copy or secondary window) are one step: browsing a list with
+    // the arrow keys is undone at once, back to the state before its first pick.
     void draw_part(int index);
     void load_skin();
     void save_skin();
@@ -148,9 +151,9 @@ private:
     // The folder dialog of the start-up when no catalogue was found.
     std::optional<QString> choose_catalogue_folder();
     // Runs `command` as one step of the undo history, from the state `before` (the
-    // state now when not given).
-    void run_step(const std::function<void()>& command,
-                  std::optional<cvx::EditorState> before = std::nullopt);
+    // state now when not given); a pick gives its list as `run`.
+    void run_step(const std::function<void()>& command, std::optional<cvx::EditorState> before = std::nullopt,
+                  std::optional<int> run = std::nullopt);
     // The editor's keys (undo, redo, copy, paste, the four buttons) on `window`.
     void add_shortcuts(QWidget* window);
     // Whether a list's own text editing takes key `event` (a ShortcutOverride)

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <optional>
 #include <set>
 #include <variant>
 
@@ -51,16 +52,19 @@ struct PasteImage {
 struct PickMissing {
     PartCategory list;
     int entry;
-};  // its picture is gone: reported
-using Action =
-    std::variant<PickByMouse, PickByArrow, TypeText, Random, LoadFile, DropFile, PasteImage, PickMissing>;
+};               // its picture is gone: reported
+struct Undo {};  // Ctrl+Z
+struct Save {};  // "Save skin" to a new file: no step
+struct Copy {};  // Ctrl+C: no step
+using Action = std::variant<PickByMouse, PickByArrow, TypeText, Random, LoadFile, DropFile, PasteImage,
+                            PickMissing, Undo, Save, Copy>;
 
 struct Sequence {
     const char* name;
     std::vector<Action> actions;
 };
 
-class UndoTest : public EditorTest, public ::testing::WithParamInterface<Sequence> {
+class UndoFixture : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
@@ -68,7 +72,8 @@ protected:
     }
     cvx::EditorState state() { return cvx::capture_state(main_->lists(), main_->canvas()); }
 
-    // Runs `action`; true when it is a command (a step), false for typing.
+    // Runs `action`; true when it is a command (a step), false for typing and the
+    // commands that are no step.
     bool run(const Action& action) {
         return std::visit(
             [this](const auto& a) -> bool {
@@ -109,6 +114,17 @@ protected:
                     pick_with_mouse(box, a.entry);
                     EXPECT_EQ(cvx::DialogSeam::messages().size(), 1u);
                     EXPECT_TRUE(QFile::rename(picture + ".away", picture));
+                } else if constexpr (std::is_same_v<A, Undo>) {
+                    press(Qt::Key_Z, Qt::ControlModifier);
+                    return false;
+                } else if constexpr (std::is_same_v<A, Save>) {
+                    cvx::DialogSeam::set_next_file_name(path(QStringLiteral("saved%1.bmp").arg(++saves_)));
+                    QTest::mouseClick(main_->findChild<QPushButton*>("but_save"), Qt::LeftButton);
+                    return false;
+                } else if constexpr (std::is_same_v<A, Copy>) {
+                    main_->findChild<QWidget*>("pic_full")->setFocus();
+                    press(Qt::Key_C, Qt::ControlModifier);
+                    return false;
                 }
                 QApplication::processEvents();
                 return true;
@@ -124,7 +140,11 @@ protected:
         EXPECT_EQ(now.accessory_lists_enabled, expected.accessory_lists_enabled);
         EXPECT_TRUE(preview_pixels() == expected.canvas) << "preview";
     }
+
+    int saves_ = 0;
 };
+
+class UndoTest : public UndoFixture, public ::testing::WithParamInterface<Sequence> {};
 
 TEST_P(UndoTest, EachStepUndoesAndRedoesToTheStatesRecordedAlongTheWay) {
     start();
@@ -201,6 +221,71 @@ const Sequence kSequences[] = {
 INSTANTIATE_TEST_SUITE_P(Sequences, UndoTest, ::testing::ValuesIn(kSequences),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Browsing a list: picks in one list that follow each other with nothing else in
+// between are one step, undone at once back to the state before the first of
+// them. `steps` gives the actions that begin a step, in order.
+struct Browse {
+    const char* name;
+    std::vector<Action> actions;
+    std::vector<std::size_t> steps;
+};
+
+void PrintTo(const Browse& browse, std::ostream* os) { *os << browse.name; }
+
+class BrowsingTest : public UndoFixture, public ::testing::WithParamInterface<Browse> {};
+
+TEST_P(BrowsingTest, ConsecutivePicksInOneListAreOneStep) {
+    start();
+    std::vector<cvx::EditorState> before;
+    for (const Action& action : GetParam().actions) {
+        before.push_back(state());
+        run(action);
+    }
+    const std::vector<std::size_t>& steps = GetParam().steps;
+    ASSERT_EQ(main_->history().undo_count(), steps.size());
+    const cvx::EditorState last = state();
+    for (auto k = steps.rbegin(); k != steps.rend(); ++k) {
+        press(Qt::Key_Z, Qt::ControlModifier);
+        expect_state(before[*k], "undo of the step that began at action " + std::to_string(*k));
+    }
+    for (std::size_t k = 0; k < steps.size(); ++k) press(Qt::Key_Y, Qt::ControlModifier);
+    expect_state(last, "all redone");
+}
+
+constexpr auto kDown = Qt::Key_Down;
+constexpr auto kUp = Qt::Key_Up;
+constexpr auto kFace = PartCategory::Face;
+constexpr auto kJacket = PartCategory::Jacket;
+
+// The lists as the default catalogue fills them: faces Angry, bored, normal (shown
+// first); jackets black (shown first), Blue, red; jacket accessories <nothing>
+// (shown first), belt, badge.
+const Browse kBrowsing[] = {
+    {"ArrowKeysThroughAList",
+     {PickByArrow{kJacket, kDown}, PickByArrow{kJacket, kDown}, PickByArrow{kJacket, kUp},
+      PickByArrow{kJacket, kUp}, PickByArrow{kJacket, kDown}},
+     {0}},
+    {"MouseAndKeysInOneList", {PickByMouse{kFace, 0}, PickByArrow{kFace, kDown}, PickByMouse{kFace, 2}}, {0}},
+    {"AnotherListInBetween",
+     {PickByArrow{kFace, kUp}, PickByArrow{kFace, kUp}, PickByArrow{kJacket, kDown},
+      PickByArrow{kFace, kDown}},
+     {0, 2, 3}},
+    {"AnAccessoryAndItsBase",
+     {PickByArrow{PartCategory::JacketAc, kDown}, PickByArrow{kJacket, kDown},
+      PickByArrow{PartCategory::JacketAc, kDown}},
+     {0, 1, 2}},
+    {"TypingInBetween", {PickByArrow{kFace, kUp}, TypeText{kFace, "typed"}, PickByMouse{kFace, 1}}, {0, 2}},
+    {"ACommandInBetween", {PickByArrow{kFace, kUp}, LoadFile{1}, PickByMouse{kFace, 0}}, {0, 1, 2}},
+    {"ASaveInBetween", {PickByArrow{kFace, kUp}, Save{}, PickByArrow{kFace, kUp}}, {0, 2}},
+    {"ACopyInBetween", {PickByArrow{kFace, kUp}, Copy{}, PickByArrow{kFace, kUp}}, {0, 2}},
+    {"AnUndoInBetween",
+     {PickByArrow{kFace, kUp}, PickByArrow{kFace, kUp}, Undo{}, PickByArrow{kFace, kUp}},
+     {3}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, BrowsingTest, ::testing::ValuesIn(kBrowsing),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Commands that change nothing are no steps: picking the entry already shown, and
 // a load that cannot read its file.
 TEST_F(EditorTest, ACommandThatChangesNothingIsNoStep) {
@@ -263,6 +348,60 @@ TEST_F(UndoHistoryTest, ANewStepAfterAnUndoDropsTheStepsThatCouldBeRedone) {
     EXPECT_EQ(lists_.current_text(PartCategory::Face), "face 99");
     ASSERT_TRUE(history_.undo(lists_, canvas_));
     EXPECT_EQ(lists_.current_text(PartCategory::Face), "face 3");
+}
+
+// A run of commands joins one step while nothing else comes in between; it goes
+// away when the run comes back to where it began.
+TEST_F(UndoHistoryTest, ARunOfCommandsIsOneStep) {
+    const auto now = [&] { return cvx::capture_state(lists_, canvas_); };
+    // A command of run `run` (nothing: no run) that sets the face text to `text`.
+    const auto command = [&](const std::string& text, std::optional<int> run) {
+        cvx::EditorState before = now();
+        lists_.set_current_text(PartCategory::Face, text);
+        history_.record(std::move(before), now(), run);
+    };
+    const cvx::EditorState start = now();
+    for (const char* text : {"a", "b", "c", "d"}) command(text, 0);
+    EXPECT_EQ(history_.step_count(), 1u);
+    const cvx::EditorState browsed = now();
+    ASSERT_TRUE(history_.undo(lists_, canvas_));
+    EXPECT_TRUE(now() == start);
+    ASSERT_TRUE(history_.redo(lists_, canvas_));
+    EXPECT_TRUE(now() == browsed);
+
+    // After a redo (as after an undo) the run is over: a new step.
+    command("e", 0);
+    EXPECT_EQ(history_.step_count(), 2u);
+    // Another run, a command of no run, end_run and a change from outside (typing)
+    // each end the run.
+    command("f", 1);
+    command("g", 0);
+    EXPECT_EQ(history_.step_count(), 4u);
+    command("h", std::nullopt);
+    command("i", 0);
+    EXPECT_EQ(history_.step_count(), 6u);
+    history_.end_run();
+    command("j", 0);
+    EXPECT_EQ(history_.step_count(), 7u);
+    lists_.set_current_text(PartCategory::Pants, "typed");
+    command("k", 0);
+    EXPECT_EQ(history_.step_count(), 8u);
+    command("l", 0);
+    EXPECT_EQ(history_.step_count(), 8u) << "the run goes on after the typed text";
+
+    // Back to where the run began: the step goes, and the run goes on from there.
+    const cvx::EditorState before_run = now();
+    history_.end_run();
+    command("m", 2);
+    command("n", 2);
+    EXPECT_EQ(history_.step_count(), 9u);
+    command("l", 2);
+    EXPECT_EQ(history_.step_count(), 8u);
+    EXPECT_TRUE(now() == before_run);
+    command("o", 2);
+    EXPECT_EQ(history_.step_count(), 9u);
+    ASSERT_TRUE(history_.undo(lists_, canvas_));
+    EXPECT_TRUE(now() == before_run);
 }
 
 // Consecutive steps share the canvas between one step's result and the next one's

@@ -2,9 +2,10 @@
 // The import dialog: the user loads a skin picture into the skin view, ticks the
 // categories to take from it, names each and imports them into the catalogue
 // (the cutting, checks and writing are import/part_import.h) and reads the part
-// lists it was given again. A title bar without buttons; "Cancel", the end of an
-// import and any close request that reaches the window emit closed(). Escape does
-// nothing; Enter and the space bar act on the button that has the focus.
+// lists it was given again. A title bar without buttons; "Cancel" (also Escape,
+// wherever the focus is), the end of an import and any close request that reaches
+// the window emit closed(). Enter and the space bar act on the button that has the
+// focus.
 
 #include <QFileDialog>
 #include <QImage>

@@ -67,6 +67,13 @@ void frm_zoom::canvas_changed() {
     if (const std::optional<QPoint> pixel = view_->pixel_under_pointer()) describe(*pixel);
 }
 
+void frm_zoom::describe_pointer() {
+    if (const std::optional<QPoint> pixel = view_->pixel_under_pointer())
+        describe(*pixel);
+    else
+        status_->clearMessage();
+}
+
 void frm_zoom::describe(QPoint pixel) {
     status_->showMessage(cvx::pixel_description(*canvas_, pixel.x(), pixel.y()));
 }
@@ -89,7 +96,8 @@ void frm_zoom::set_factor(int factor) {
         const QPointF scaled = canvas_point * new_factor;
         scroll_->horizontalScrollBar()->setValue(static_cast<int>(scaled.x()) - anchor.x());
         scroll_->verticalScrollBar()->setValue(static_cast<int>(scaled.y()) - anchor.y());
-        if (const std::optional<QPoint> pixel = view_->pixel_under_pointer()) describe(*pixel);
+        // The pointer has not moved, but the picture under it has.
+        describe_pointer();
     }
     editor_settings().setValue(kFactorKey, new_factor);
 }
@@ -112,6 +120,9 @@ void frm_zoom::keyPressEvent(QKeyEvent* event) {
                 return;
             case Qt::Key_G:
                 set_outlines(!outlines());
+                return;
+            case Qt::Key_Escape:
+                close();
                 return;
             default:
                 break;

@@ -2,9 +2,10 @@
 // "Skin zoom": a resizable window that shows the skin canvas enlarged by a whole
 // factor (1x to 8x, 2x at first) without smoothing, follows every change of the
 // canvas, and tells in its status line the pixel under the mouse pointer, its colour
-// and its part regions. Ctrl + mouse wheel and the + and - keys change the factor;
-// G shows or hides the outlines of the part regions. The factor and the outline
-// setting are kept in the editor's settings for the next run.
+// and its part regions (also right after the factor changed under a pointer that
+// stays where it is). Ctrl + mouse wheel and the + and - keys change the factor;
+// G shows or hides the outlines of the part regions; Escape closes the window. The
+// factor and the outline setting are kept in the editor's settings for the next run.
 //
 // It takes nothing from the main window but the canvas, which it only reads, and is
 // no secondary window of open_dialog: the main window stays usable beside it.
@@ -45,6 +46,9 @@ protected:
 
 private:
     void describe(QPoint pixel);
+    // Describes the pixel under the pointer, or nothing when the pointer is not over
+    // the picture.
+    void describe_pointer();
     void resize_to_fit();
 
     const QImage* canvas_;

@@ -2,10 +2,13 @@
 // A window that the main window opens over itself with open_dialog: the about
 // window, the database information window and the import dialog. It knows nothing
 // of the main window; it emits closed() when its way back is taken (a closing
-// button, or a close request that reaches it), and open_dialog answers that with
-// close_dialog.
+// button, the Escape key, or a close request that reaches it), and open_dialog
+// answers that with close_dialog.
 
+#include <QPointer>
 #include <QWidget>
+
+class QAbstractButton;
 
 namespace cvx {
 
@@ -21,7 +24,15 @@ signals:
     void closed();
 
 protected:
+    // Escape, wherever the focus is in the window, clicks `button` (OK, or the
+    // import dialog's Cancel).
+    void set_escape_button(QAbstractButton* button);
+
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPointer<QAbstractButton> escape_button_;
 };
 
 }  // namespace cvx

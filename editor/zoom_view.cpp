@@ -35,8 +35,10 @@ std::optional<QPoint> ZoomView::pixel_at(QPoint point) const {
 }
 
 std::optional<QPoint> ZoomView::pixel_under_pointer() const {
-    if (!underMouse()) return std::nullopt;
-    return pixel_at(mapFromGlobal(QCursor::pos()));
+    // Not underMouse(): that changes only when the pointer moves.
+    const QPoint point = mapFromGlobal(QCursor::pos());
+    if (!visibleRegion().contains(point)) return std::nullopt;
+    return pixel_at(point);
 }
 
 void ZoomView::paintEvent(QPaintEvent*) {

@@ -28,7 +28,9 @@ public:
 
     // The canvas pixel shown at `point` (view coordinates), if any.
     std::optional<QPoint> pixel_at(QPoint point) const;
-    // The canvas pixel under the mouse pointer, if the pointer is over the view.
+    // The canvas pixel under the mouse pointer, if the pointer is over the visible
+    // part of the view; found from where the pointer and the view are now, so also
+    // right after the view changed size or place under a pointer that did not move.
     std::optional<QPoint> pixel_under_pointer() const;
 
 signals:

@@ -1,6 +1,7 @@
 // Opening and closing the about and database-information windows: the main window
 // is disabled while one is open and comes back enabled and in front, whichever way
-// the window goes; the database window counts the lists afresh each time.
+// the window goes (OK by click, Enter or space, Escape, a close request); the database window counts the
+// lists afresh each time.
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -24,8 +25,9 @@ struct WindowCase {
 };
 const WindowCase kWindows[] = {{"img_about", "frm_about"}, {"img_dbinfo", "frm_dbinfo"}};
 
-enum class Closing { Click, Enter, Space, CloseRequest };
-const Closing kClosings[] = {Closing::Click, Closing::Enter, Closing::Space, Closing::CloseRequest};
+enum class Closing { Click, Enter, Space, Escape, CloseRequest };
+const Closing kClosings[] = {Closing::Click, Closing::Enter, Closing::Space, Closing::Escape,
+                             Closing::CloseRequest};
 
 class SecondaryWindowsTest : public EditorTest {
 protected:
@@ -68,10 +70,6 @@ TEST_F(SecondaryWindowsTest, EachWindowOpensDisablesTheMainWindowAndEveryButtonC
                 }
             }
 
-            // Escape answers nothing.
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            EXPECT_TRUE(window->isVisible());
-
             auto* ok = window->findChild<QPushButton*>(QStringLiteral("but_ok"));
             ASSERT_EQ(QApplication::focusWidget(), ok);
             switch (closing) {
@@ -83,6 +81,9 @@ TEST_F(SecondaryWindowsTest, EachWindowOpensDisablesTheMainWindowAndEveryButtonC
                     break;
                 case Closing::Space:
                     QTest::keyClick(ok, Qt::Key_Space);
+                    break;
+                case Closing::Escape:
+                    QTest::keyClick(ok, Qt::Key_Escape);
                     break;
                 case Closing::CloseRequest:
                     window->close();

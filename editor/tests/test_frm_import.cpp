@@ -321,16 +321,30 @@ TEST_F(ImportDialogTest, TickingEnablesAnEmptyFieldAndUntickingErasesTheName) {
     click("but_cancel");
 }
 
-TEST_F(ImportDialogTest, EscapeDoesNothingAndEnterActsOnTheFocusedButtonOnly) {
-    frm_import* d = open();
-    QTest::keyClick(d, Qt::Key_Escape);
-    tick_and_type("face", "abc");
-    QTest::keyClick(txt("face"), Qt::Key_Return);
-    QTest::keyClick(txt("face"), Qt::Key_Escape);
-    EXPECT_FALSE(closed());
-    EXPECT_EQ(txt("face")->text(), "abc");
-    EXPECT_TRUE(cvx::DialogSeam::messages().empty());
+// Escape cancels the dialog as "Cancel" does, wherever the focus is; Enter acts
+// only on the button that has the focus.
+TEST_F(ImportDialogTest, EscapeCancelsAndEnterActsOnTheFocusedButtonOnly) {
+    const char* const focus_on[] = {"pic_skin", "txt_face", "chk_jacket", "but_import", "but_loadskin"};
+    for (const char* name : focus_on) {
+        SCOPED_TRACE(name);
+        frm_import* d = open();
+        tick_and_type("face", "abc");
+        QTest::keyClick(txt("face"), Qt::Key_Return);
+        EXPECT_FALSE(closed());
+        EXPECT_EQ(txt("face")->text(), "abc");
+        const auto before = snapshot();
+        auto* focus = d->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(focus, nullptr);
+        focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_TRUE(closed());
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(cvx::DialogSeam::messages().empty());
+        EXPECT_EQ(list_entries(PartCategory::Face), (std::vector<std::string>{"Angry", "bored", "normal"}));
+    }
 
+    open();
     const auto before = snapshot();
     button("but_cancel")->setFocus();
     QTest::keyClick(button("but_cancel"), Qt::Key_Return);

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <optional>
 
 #include "editor_fixture.h"
 #include "frm_zoom.h"
@@ -213,6 +214,77 @@ TEST_F(ZoomTest, TheStatusLineDescribesThePixelUnderThePointer) {
     QTest::mouseMove(view, QPoint(224 * 2, 150 * 2));
     QApplication::processEvents();
     EXPECT_TRUE(zoom->status_line()->currentMessage().endsWith("\u2014 Shoes, Hands"));
+}
+
+// + and - under a pointer that does not move: the status line describes the pixel
+// that is now under the pointer, or nothing where the pointer is beside the picture.
+TEST_F(ZoomTest, TheStatusLineFollowsTheFactorUnderAStillPointer) {
+    frm_main& w = start();
+    frm_zoom* zoom = open_by_double_click();
+    ASSERT_NE(zoom, nullptr);
+    zoom->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(zoom));
+    // Room for the picture at 2x without scrolling, so it stays centred.
+    zoom->resize(560, 560);
+    zoom->set_factor(1);
+    QApplication::processEvents();
+    QWidget* viewport = zoom->scroll_area()->viewport();
+    ASSERT_GE(viewport->height(), 512);
+    const QRect at_1x = zoom->view()->geometry();
+    // Puts the pointer there, the move going to the widget under it.
+    const auto point_at = [&](QPoint in_viewport) {
+        QCursor::setPos(viewport->mapToGlobal(in_viewport));
+        QWidget* under = viewport->childAt(in_viewport);
+        if (!under) under = viewport;
+        QTest::mouseMove(under, under->mapFrom(viewport, in_viewport));
+        QApplication::processEvents();
+    };
+    // What the status line should say for the pointer at `in_viewport` now.
+    const auto expected = [&](QPoint in_viewport) {
+        const std::optional<QPoint> pixel =
+            zoom->view()->pixel_at(zoom->view()->mapFrom(viewport, in_viewport));
+        return pixel ? cvx::pixel_description(w.canvas().image(), pixel->x(), pixel->y()) : QString();
+    };
+    struct Step {
+        const char* what;
+        QPoint pointer;  // in the viewport
+        Qt::Key key;
+        int factor;
+        bool over_picture;  // after the key
+    };
+    const QPoint beside = at_1x.topLeft() - QPoint(40, 40);  // beside the picture at 1x, on it at 2x
+    const QPoint on = at_1x.topLeft() + QPoint(10, 10);      // on it at 1x and 2x
+    const Step steps[] = {
+        {"beside, then +", beside, Qt::Key_Plus, 2, true},
+        {"then - again", beside, Qt::Key_Minus, 1, false},
+        {"on, then +", on, Qt::Key_Plus, 2, true},
+        {"then -", on, Qt::Key_Minus, 1, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        point_at(step.pointer);
+        EXPECT_EQ(zoom->status_line()->currentMessage(), expected(step.pointer)) << "before the key";
+        QTest::keyClick(zoom->scroll_area(), step.key);
+        ASSERT_EQ(zoom->factor(), step.factor);
+        const QString now = expected(step.pointer);
+        EXPECT_EQ(now.isEmpty(), !step.over_picture);
+        EXPECT_EQ(zoom->status_line()->currentMessage(), now);
+    }
+}
+
+// Escape closes the zoom window; the main window stays as it was.
+TEST_F(ZoomTest, EscapeClosesTheZoomWindow) {
+    frm_main& w = start();
+    QPointer<frm_zoom> zoom = open_by_double_click();
+    ASSERT_TRUE(zoom);
+    zoom->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(zoom));
+    QTest::keyClick(zoom->scroll_area(), Qt::Key_Escape);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!zoom || !zoom->isVisible());
+    EXPECT_EQ(w.zoom_window(), nullptr);
+    EXPECT_TRUE(w.isVisible() && w.takes_input());
 }
 
 TEST_F(ZoomTest, TheFactorAndTheOutlinesAreRememberedForTheNextWindow) {

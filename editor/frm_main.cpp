@@ -323,20 +323,28 @@ frm_zoom* frm_main::open_zoom_window() {
     if (!zoom_) {
         zoom_ = new frm_zoom(&canvas_.image());
         add_shortcuts(zoom_);
-        // Beside the main window where the screen has room, else over its right part.
-        const QRect main_frame = frameGeometry();
-        QPoint at(main_frame.right() + 9, main_frame.top());
-        if (const QScreen* screen = this->screen()) {
-            const QRect room = screen->availableGeometry();
-            at.setX(std::max(room.left(), std::min(at.x(), room.right() - zoom_->width())));
-            at.setY(std::max(room.top(), std::min(at.y(), room.bottom() - zoom_->height())));
-        }
-        zoom_->move(at);
+        place_zoom_window();
     }
     zoom_->show();
     zoom_->raise();
     zoom_->activateWindow();
     return zoom_;
+}
+
+void frm_main::place_zoom_window() {
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    // Before the zoom window shows, its frame is guessed from this window's own;
+    // once framed, the zoom window corrects itself (keep_frame_within).
+    const QRect inner = geometry();
+    const QRect outer = frameGeometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const QSize size = zoom_->whole_picture_size().boundedTo(room.size().shrunkBy(frame));
+    zoom_->resize(size);
+    zoom_->move(cvx::place_beside(outer, size.grownBy(frame), room, 9).topLeft());
+    zoom_->keep_frame_within(room);
 }
 
 void frm_main::dragEnterEvent(QDragEnterEvent* event) { file_drag_.follow(event); }

@@ -121,7 +121,10 @@ public:
     // Ctrl+V: an image on the clipboard is loaded as "Load skin" loads a file (its
     // top-left 256 x 256 pixels); without an image nothing happens.
     void paste();
-    // Opens the "Skin zoom" window, or brings the open one to the front.
+    // Opens the "Skin zoom" window, or brings the open one to the front. A new one
+    // stands beside this window where the screen has room for it, and is never
+    // larger than the screen's available area, its frame included (the picture
+    // then scrolls at the factor kept).
     frm_zoom* open_zoom_window();
     frm_zoom* zoom_window() const { return zoom_; }
     const cvx::UndoHistory& history() const { return history_; }
@@ -154,6 +157,9 @@ private:
     // state now when not given); a pick gives its list as `run`.
     void run_step(const std::function<void()>& command, std::optional<cvx::EditorState> before = std::nullopt,
                   std::optional<int> run = std::nullopt);
+    // Sizes the new zoom window to show the whole picture where the screen has room
+    // for it, and places it beside this window.
+    void place_zoom_window();
     // The editor's keys (undo, redo, copy, paste, the four buttons) on `window`.
     void add_shortcuts(QWidget* window);
     // Whether a list's own text editing takes key `event` (a ShortcutOverride)

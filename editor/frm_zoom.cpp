@@ -1,13 +1,14 @@
 #include "frm_zoom.h"
 
 #include <QKeyEvent>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
+#include <utility>
 
 #include "skin_pixel_info.h"
 #include "zoom_view.h"
@@ -50,16 +51,13 @@ frm_zoom::frm_zoom(const QImage* canvas, QWidget* parent) : QWidget(parent, Qt::
     view_->set_factor(settings.value(kFactorKey, 2).toInt());
     view_->set_outlines(settings.value(kOutlinesKey, false).toBool());
     setMinimumSize(160, 120);
-    resize_to_fit();
+    resize(whole_picture_size());
     scroll_->setFocus();
 }
 
-void frm_zoom::resize_to_fit() {
+QSize frm_zoom::whole_picture_size() const {
     const int frame = 2 * scroll_->frameWidth();
-    QSize wanted(view_->width() + frame, view_->height() + frame + status_->sizeHint().height());
-    if (const QScreen* screen = this->screen())
-        wanted = wanted.boundedTo(screen->availableGeometry().size() * 9 / 10);
-    resize(wanted);
+    return {view_->width() + frame, view_->height() + frame + status_->sizeHint().height()};
 }
 
 void frm_zoom::canvas_changed() {
@@ -105,6 +103,28 @@ void frm_zoom::set_factor(int factor) {
 void frm_zoom::set_outlines(bool shown) {
     view_->set_outlines(shown);
     editor_settings().setValue(kOutlinesKey, shown);
+}
+
+bool frm_zoom::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    const QEvent::Type type = event->type();
+    if (frame_room_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)) {
+        const QRect inner = geometry();
+        const QRect outer = frameGeometry();
+        if (outer != inner) {
+            const QRect room = *std::exchange(frame_room_, std::nullopt);
+            const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                                 outer.right() - inner.right(), outer.bottom() - inner.bottom());
+            const QSize size = inner.size().boundedTo(room.size().shrunkBy(frame));
+            const QSize framed = size.grownBy(frame);
+            const QPoint at(
+                std::max(room.x(), std::min(outer.x(), room.x() + room.width() - framed.width())),
+                std::max(room.y(), std::min(outer.y(), room.y() + room.height() - framed.height())));
+            if (size != inner.size()) resize(size);
+            if (at != outer.topLeft()) move(at);
+        }
+    }
+    return handled;
 }
 
 void frm_zoom::keyPressEvent(QKeyEvent* event) {

@@ -11,7 +11,9 @@
 // no secondary window of open_dialog: the main window stays usable beside it.
 
 #include <QImage>
+#include <QRect>
 #include <QWidget>
+#include <optional>
 
 class QScrollArea;
 class QStatusBar;
@@ -36,11 +38,20 @@ public:
     bool outlines() const;
     void set_outlines(bool shown);
 
+    // The size that shows the whole picture at the current factor, with the status
+    // line (the window's own size, without the frame).
+    QSize whole_picture_size() const;
+    // Once the window manager has framed the window, keeps the frame within `room`
+    // (smaller, and moved in, where needed): before the window shows, its frame can
+    // only be guessed. Done once.
+    void keep_frame_within(const QRect& room) { frame_room_ = room; }
+
     cvx::ZoomView* view() const { return view_; }
     QScrollArea* scroll_area() const { return scroll_; }
     QStatusBar* status_line() const { return status_; }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -49,11 +60,11 @@ private:
     // Describes the pixel under the pointer, or nothing when the pointer is not over
     // the picture.
     void describe_pointer();
-    void resize_to_fit();
 
     const QImage* canvas_;
     cvx::ZoomView* view_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QStatusBar* status_ = nullptr;
     int wheel_delta_ = 0;  // wheel turns not yet used for a step
+    std::optional<QRect> frame_room_;
 };

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace cvx {
 
@@ -14,6 +15,24 @@ void centre_on_screen(QWidget* window) {
     const QSize size = window->frameGeometry().size();
     window->move(area.x() + (area.width() - size.width()) / 2,
                  area.y() + (area.height() - size.height()) / 2);
+}
+
+QRect place_beside(const QRect& beside, const QSize& frame, const QRect& room, int gap) {
+    // Left edges, and the room on either side, with exclusive right edges.
+    const int room_end = room.x() + room.width();
+    const int right_x = beside.x() + beside.width() + gap;
+    const int left_x = beside.x() - gap - frame.width();
+    int x;
+    if (right_x + frame.width() <= room_end)
+        x = right_x;
+    else if (left_x >= room.x())
+        x = left_x;
+    else if (room_end - right_x >= beside.x() - gap - room.x())
+        x = room_end - frame.width();
+    else
+        x = room.x();
+    int y = std::min(beside.y(), room.y() + room.height() - frame.height());
+    return QRect(QPoint(std::max(x, room.x()), std::max(y, room.y())), frame);
 }
 
 }  // namespace cvx

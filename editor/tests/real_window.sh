@@ -35,6 +35,11 @@
 #               (zoom-3x.png).
 #   hidpi       the main window (main.png) and, after Ctrl+I, the import dialog
 #               (import.png), as the screen shows them (run with QT_SCALE_FACTOR).
+#   zoom-place  a double-click on the preview opens "Skin zoom" at the factor kept in
+#               the settings; the frame rectangles ("x y width height") of the main
+#               window (main.frame) and of the zoom window (zoom-first.frame); then
+#               - three times, Escape, and the zoom window opened again
+#               (zoom-again.frame).
 set -euo pipefail
 scenario=$1 corvatex=$2 workdir=$3 out=$4
 mkdir -p "$out"
@@ -181,6 +186,17 @@ wait_clipboard() {
   return 1
 }
 
+# "x y width height" of window <id> with its frame (the window manager's
+# _NET_FRAME_EXTENTS around the client area; none on the bare X server).
+frame_rect() {
+  local x y w h l=0 r=0 t=0 b=0
+  read -r x y w h < <(client_rect "$1")
+  if [ -n "${WINDOW_MANAGER:-}" ]; then
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
+  fi
+  echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
+}
+
 # The frame hints of window <id> and, with a window manager, its frame extents.
 hints() {
   xprop -id "$1" _MOTIF_WM_HINTS
@@ -315,6 +331,25 @@ zoom)
   focus "$zoom"
   xdotool key plus
   shot "$zoom" "$out/zoom-3x.png"
+  ;;
+zoom-place)
+  main=$(wait_window '^Corvatex v1\.40') || fail "the main window did not appear"
+  focus "$main"
+  read -r x y _ _ < <(client_rect "$main")
+  set -- $preview
+  xdotool mousemove --sync $((x + $1)) $((y + $2)) click --repeat 2 --delay 80 1
+  zoom=$(wait_window '^Skin zoom$') || fail "the zoom window did not appear"
+  sleep 0.5  # framed and placed
+  frame_rect "$main" >"$out/main.frame"
+  frame_rect "$zoom" >"$out/zoom-first.frame"
+  focus "$zoom"
+  xdotool key minus minus minus Escape
+  wait_gone "$zoom" || fail "Escape did not close the zoom window"
+  focus "$main"
+  xdotool mousemove --sync $((x + $1)) $((y + $2)) click --repeat 2 --delay 80 1
+  zoom=$(wait_window '^Skin zoom$') || fail "the zoom window did not appear again"
+  sleep 0.5
+  frame_rect "$zoom" >"$out/zoom-again.frame"
   ;;
 hidpi)
   main=$(wait_window '^Corvatex v1\.40') || fail "the main window did not appear"

@@ -350,6 +350,34 @@ TEST_F(RealWindowFeatures, TheZoomWindowShowsTheCanvasInBlocksAndFollowsIt) {
     EXPECT_TRUE(made_of_blocks(three, {40, 40, 120, 120}, 3));
 }
 
+// On a 1600 x 1000 screen under a window manager, with the zoom factor 5 kept from
+// an earlier run: the zoom window, its frame included, stays on the screen (its
+// picture scrolls); back at 2x it opens beside the main window, not over it.
+TEST_F(RealWindowFeatures, TheZoomWindowStaysOnTheScreenAndBesideTheMainWindow) {
+    cvx::test::write_file(home() / ".config" / "corvatex" / "corvatex.conf", "[zoom]\nfactor=5\n");
+    const ScenarioRun r = run_scenario("zoom-place", {{"WINDOW_MANAGER", "openbox"}}, "1600x1000x24");
+    ASSERT_EQ(r.status, 0) << r.log();
+    const auto frame = [&](const char* name) {
+        std::istringstream in(cvx::test::read_file(r.out / name));
+        int x = 0, y = 0, w = 0, h = 0;
+        in >> x >> y >> w >> h;
+        return QRect(x, y, w, h);
+    };
+    const QRect screen(0, 0, 1600, 1000);
+    const QRect main = frame("main.frame");
+    const QRect first = frame("zoom-first.frame");
+    const QRect again = frame("zoom-again.frame");
+    ASSERT_FALSE(main.isEmpty() || first.isEmpty() || again.isEmpty()) << r.log();
+    const auto text = [](const QRect& f) {
+        return std::to_string(f.x()) + ", " + std::to_string(f.y()) + ", " + std::to_string(f.width()) +
+               " x " + std::to_string(f.height());
+    };
+    EXPECT_TRUE(screen.contains(first)) << "at 5x: " << text(first);
+    EXPECT_GT(first.height(), 900) << "as high as the screen allows: " << text(first);
+    EXPECT_TRUE(screen.contains(again)) << "at 2x: " << text(again);
+    EXPECT_FALSE(again.intersects(main)) << "at 2x: " << text(again) << ", main window " << text(main);
+}
+
 // Under QT_SCALE_FACTOR=2 every skin pixel of the preview and of the import dialog's
 // skin view is a 2 x 2 block of its own colour.
 TEST_F(RealWindowFeatures, OnAHighDpiScreenEverySkinPixelIsABlock) {

@@ -4,7 +4,9 @@
 // the part-region outlines; the status line; the remembered settings.
 #include <QApplication>
 #include <QClipboard>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
@@ -89,6 +91,52 @@ TEST_F(ZoomTest, ADoubleClickOrEnterOpensOneResizableWindowBesideAUsableMainWind
     QTest::keyClick(preview(), Qt::Key_Enter, Qt::KeypadModifier);
     ASSERT_NE(w.zoom_window(), nullptr);
     EXPECT_EQ(zoom_windows().size(), 1u);
+}
+
+// The zoom window opens beside the main window where the screen has room for it
+// (right, else left), and never larger than the screen's available area: at a
+// large factor it keeps the factor and its picture scrolls.
+TEST_F(ZoomTest, ItOpensBesideTheMainWindowAndNeverLargerThanTheScreen) {
+    frm_main& w = start();
+    const QRect room = w.screen()->availableGeometry();
+    struct Case {
+        const char* what;
+        int factor;
+        int main_x;  // where the main window's frame stands, left edge
+        bool beside;
+    };
+    const int main_width = w.frameGeometry().width();
+    const Case cases[] = {
+        {"at the left edge: right of it", 1, room.x(), true},
+        {"at the right edge: left of it", 1, room.x() + room.width() - main_width, true},
+        {"in the middle, and no room either side", 2, room.x() + (room.width() - main_width) / 2, false},
+        {"a factor larger than the screen", 5, room.x(), false},
+        {"the largest factor", 8, room.x() + room.width() - main_width, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QSettings(QStringLiteral("corvatex"), QStringLiteral("corvatex")).setValue("zoom/factor", c.factor);
+        w.move(c.main_x, room.y() + 20);
+        QApplication::processEvents();
+        QPointer<frm_zoom> zoom = open_by_double_click();
+        ASSERT_TRUE(zoom);
+        const QRect frame = zoom->frameGeometry();
+        EXPECT_TRUE(room.contains(frame)) << "on the screen: " << frame.x() << ", " << frame.y() << ", "
+                                          << frame.width() << " x " << frame.height();
+        EXPECT_EQ(zoom->factor(), c.factor);
+        EXPECT_EQ(zoom->view()->size(), QSize(256 * c.factor, 256 * c.factor));
+        if (c.beside) {
+            EXPECT_FALSE(frame.intersects(w.frameGeometry())) << "beside the main window, not over it";
+            EXPECT_EQ(frame.y(), w.frameGeometry().y());
+            EXPECT_EQ(zoom->size(), zoom->whole_picture_size()) << "the whole picture shows";
+        }
+        if (256 * c.factor > room.height()) {
+            EXPECT_GT(zoom->scroll_area()->verticalScrollBar()->maximum(), 0) << "the picture scrolls";
+        }
+        zoom->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ZoomTest, ItFollowsEveryChangeOfTheCanvas) {

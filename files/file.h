@@ -4,8 +4,8 @@
 // GetLastError() on Windows), or 0 when it succeeded; turning a number into a
 // message is left to each program, which has its own words for it.
 //
-// Paths are byte strings used as given (on Windows in the ANSI code page, with
-// names longer than MAX_PATH reached through the "\\?\" form). An empty path, or
+// Paths are byte strings used as given (on Windows in the program's path encoding,
+// path_text.h, with names longer than MAX_PATH reached through the "\\?\" form). An empty path, or
 // one with a NUL byte inside (which would name another file), is an invalid name.
 // POSIX and Win32 live in file_posix.cpp and file_win32.cpp.
 

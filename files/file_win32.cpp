@@ -13,10 +13,8 @@ namespace detail {
 
 Error wide_path(const std::string& path, std::wstring& wide) {
     if (path.empty() || path.find('\0') != std::string::npos) return ERROR_INVALID_NAME;
-    const int n = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-    if (n <= 0) return ERROR_INVALID_NAME;
-    wide.assign(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), n);
+    wide = widen(path);
+    if (wide.empty()) return ERROR_INVALID_NAME;
     if (wide.size() < MAX_PATH - 12 || wide.rfind(L"\\\\?\\", 0) == 0) return 0;
 
     const DWORD full_length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);

@@ -12,10 +12,14 @@
 
 namespace cvx::files::detail {
 
-// `path` as a wide string in the ANSI code page; names that reach MAX_PATH go
-// through the "\\?\" form so that they are not cut at 260 characters. 0, or the
-// error of an invalid name.
+// `path` as a wide string, read in the program's path encoding (path_text.h);
+// names that reach MAX_PATH go through the "\\?\" form so that they are not cut
+// at 260 characters. 0, or the error of an invalid name.
 Error wide_path(const std::string& path, std::wstring& wide);
+
+// Text in the program's path encoding to UTF-16 and back (empty when it cannot be).
+std::wstring widen(const std::string& text);
+std::string narrow(const std::wstring& wide);
 
 inline HANDLE handle_of(const File& file) { return reinterpret_cast<HANDLE>(file.native()); }
 

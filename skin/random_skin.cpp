@@ -13,7 +13,11 @@ double seconds_since_midnight() {
     const auto now = system_clock::now();
     const std::time_t t = system_clock::to_time_t(now);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &t);
+#else
     localtime_r(&t, &local);
+#endif
     const double whole = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
     const auto fraction = duration_cast<microseconds>(now.time_since_epoch()) % seconds(1);
     return whole + static_cast<double>(fraction.count()) / 1e6;

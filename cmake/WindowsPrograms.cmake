@@ -2,6 +2,7 @@
 # toolchain, and the Wine prefix that the tests labelled "wine" run them in.
 #
 # Sets CVX_WINDOWS_PROGRAMS (the tree is built, target windows_programs),
+# CVX_WINDOWS_QT_PROGRAMS (corvatex.exe and corvatex-cli.exe are among them),
 # CVX_WINDOWS_BIN_DIR (where the .exe files land), CVX_WINE_TESTS (Wine is
 # there to run them) and CVX_WINE_TEST_PROPERTIES (test properties that every
 # Wine test takes: the shared prefix fixture and its lock).
@@ -55,6 +56,31 @@ if(NOT "catalogue" IN_LIST cvx_windows_core)
 endif()
 string(REPLACE ";" "," cvx_windows_core_arg "${cvx_windows_core}")
 
+# The editor and corvatex-cli join the Windows build when the static Qt for mingw
+# (scripts/build-qt-windows, which scripts/test runs first) is in its cache.
+set(CVX_WINDOWS_QT_PREFIX "" CACHE PATH "Static Qt for mingw-w64; empty: the cache folder of scripts/build-qt-windows")
+set(cvx_windows_qt_prefix "${CVX_WINDOWS_QT_PREFIX}")
+if(NOT cvx_windows_qt_prefix)
+  execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/build-qt-windows --print
+                  OUTPUT_VARIABLE cvx_windows_qt_prefix OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE cvx_print_result ERROR_QUIET)
+  execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/build-qt-windows --check
+                  RESULT_VARIABLE cvx_check_result OUTPUT_QUIET ERROR_QUIET)
+  if(NOT cvx_print_result EQUAL 0 OR NOT cvx_check_result EQUAL 0)
+    set(cvx_windows_qt_prefix "")
+  endif()
+endif()
+set(CVX_WINDOWS_QT_PROGRAMS FALSE)
+set(cvx_windows_qt_arg "")
+if(cvx_windows_qt_prefix AND cvx_windows_core)
+  set(CVX_WINDOWS_QT_PROGRAMS TRUE)
+  set(cvx_windows_qt_arg "${cvx_windows_qt_prefix}")
+else()
+  message(WARNING
+    "corvatex.exe and corvatex-cli.exe are NOT built, and their Wine tests do not run: the static Qt "
+    "for mingw is not in its cache. Build it once with: bash scripts/build-qt-windows (scripts/test does).")
+endif()
+
 ExternalProject_Add(windows_programs
   SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/windows
   BINARY_DIR ${CVX_WINDOWS_BINARY_DIR}
@@ -63,6 +89,7 @@ ExternalProject_Add(windows_programs
     -DCMAKE_BUILD_TYPE=Release
     -DCVX_WINDOWS_TOOLS=${cvx_windows_tools_arg}
     -DCVX_WINDOWS_CORE=${cvx_windows_core_arg}
+    -DCVX_WINDOWS_QT_PREFIX=${cvx_windows_qt_arg}
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
   USES_TERMINAL_BUILD ON)

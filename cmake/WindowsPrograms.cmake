@@ -144,3 +144,40 @@ cvx_add_gtest(save_file_wine_tests LABEL wine
   LIBS cvx_wine_runner
   PROPERTIES ${CVX_WINE_TEST_PROPERTIES})
 add_dependencies(save_file_wine_tests windows_programs)
+
+# corvatex-cli.exe and corvatex.exe under Wine, against the Linux programs built
+# from the same sources.
+if(CVX_WINDOWS_QT_PROGRAMS AND TARGET corvatex-cli)
+  cvx_add_gtest(cli_wine_tests LABEL wine
+    SOURCES ${PROJECT_SOURCE_DIR}/cmake/windows/tests/cli_wine_test.cpp
+    LIBS cvx_wine_runner
+    PROPERTIES ${CVX_WINE_TEST_PROPERTIES})
+  add_dependencies(cli_wine_tests windows_programs corvatex-cli)
+  target_compile_definitions(cli_wine_tests PRIVATE
+    CVX_CLI_PROGRAM="$<TARGET_FILE:corvatex-cli>"
+    CVX_SAMPLE_CATALOGUE="${PROJECT_SOURCE_DIR}/sample/catalogue")
+endif()
+if(CVX_WINDOWS_QT_PROGRAMS AND TARGET cvx_skin)
+  # A prefix of their own that keeps Wine's X11 driver, for the editor's windows on Xvfb.
+  set(CVX_WINE_X11_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix-x11)
+  if(NOT TEST cvx_wine_x11_prefix_setup)
+    add_test(NAME cvx_wine_x11_prefix_setup COMMAND bash ${cvx_wine_script} setup ${CVX_WINE_X11_PREFIX} x11)
+    add_test(NAME cvx_wine_x11_prefix_cleanup COMMAND bash ${cvx_wine_script} cleanup ${CVX_WINE_X11_PREFIX})
+    set_tests_properties(cvx_wine_x11_prefix_setup PROPERTIES
+      LABELS wine FIXTURES_SETUP cvx_wine_x11 RESOURCE_LOCK cvx_wine TIMEOUT 240)
+    set_tests_properties(cvx_wine_x11_prefix_cleanup PROPERTIES
+      LABELS wine FIXTURES_CLEANUP cvx_wine_x11 RESOURCE_LOCK cvx_wine TIMEOUT 60)
+  endif()
+  cvx_add_gtest(editor_wine_tests LABEL wine
+    SOURCES ${PROJECT_SOURCE_DIR}/cmake/windows/tests/editor_wine_test.cpp
+            ${PROJECT_SOURCE_DIR}/editor/tests/xvfb_session.cpp
+    LIBS cvx_skin cvx_test_support
+    PROPERTIES FIXTURES_REQUIRED cvx_wine_x11 RESOURCE_LOCK "cvx_wine;cvx_xvfb" TIMEOUT 240)
+  add_dependencies(editor_wine_tests windows_programs)
+  target_include_directories(editor_wine_tests PRIVATE ${PROJECT_SOURCE_DIR}/editor/tests)
+  target_compile_definitions(editor_wine_tests PRIVATE
+    CVX_WINDOWS_BIN_DIR="${CVX_WINDOWS_BIN_DIR}"
+    CVX_WINE_X11_PREFIX="${CVX_WINE_X11_PREFIX}"
+    CVX_EDITOR_WINE_DRIVER="${PROJECT_SOURCE_DIR}/cmake/windows/tests/editor_wine.sh"
+    CVX_SAMPLE_CATALOGUE="${PROJECT_SOURCE_DIR}/sample/catalogue")
+endif()

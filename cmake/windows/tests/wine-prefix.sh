@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The Wine prefix that the tests labelled "wine" share during one test run.
-#   wine-prefix.sh setup <dir>     make a fresh 64-bit prefix in <dir>
-#   wine-prefix.sh cleanup <dir>   shut its wineserver down
+#   wine-prefix.sh setup <dir> [x11]   make a fresh 64-bit prefix in <dir>
+#   wine-prefix.sh cleanup <dir>       shut its wineserver down
 # The prefix runs without any display: Wine's null graphics driver still makes
 # windows, dialogs and message boxes, which the tests read and answer through
-# their own driver programs. Every wine call is bounded by a timeout.
+# their own driver programs. With "x11" it keeps Wine's X11 driver instead, for
+# tests that look at the windows on an X server (Xvfb). Every wine call is
+# bounded by a timeout.
 set -euo pipefail
 action=${1:?usage: wine-prefix.sh setup|cleanup <dir>}
 prefix=${2:?usage: wine-prefix.sh setup|cleanup <dir>}
+driver=${3:-null}
 
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C
 unset DISPLAY WAYLAND_DISPLAY
@@ -26,7 +29,7 @@ case $action in
     # Settings of the test prefix: no display driver, no window manager
     # integration, no crash dialog waiting for a click.
     reg() { timeout 60 "$wine" reg add "$@" /f >/dev/null 2>&1; }
-    reg 'HKCU\Software\Wine\Drivers' /v Graphics /d null
+    [ "$driver" = x11 ] || reg 'HKCU\Software\Wine\Drivers' /v Graphics /d null
     reg 'HKCU\Software\Wine\X11 Driver' /v Managed /d N
     reg 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
     timeout 60 "$wineserver" -w

@@ -29,7 +29,8 @@ std::string windows_program(const std::string& file_name) {
 }
 
 cvx::test::ChildProcess start(const std::vector<std::string>& args,
-                              const std::filesystem::path& working_folder, int timeout_seconds) {
+                              const std::filesystem::path& working_folder, int timeout_seconds,
+                              const Environment& environment) {
     std::vector<std::string> command = {"timeout", "-k", "5", std::to_string(timeout_seconds), CVX_WINE};
     command.insert(command.end(), args.begin(), args.end());
     cvx::test::ChildOptions options;
@@ -41,13 +42,14 @@ cvx::test::ChildProcess start(const std::vector<std::string>& args,
                                {"WINEDLLOVERRIDES", "mscoree,mshtml="},
                                // English dialog titles and code page 1252 whatever the user's locale
                                {"LC_ALL", "C"}};
+    options.set_environment.insert(options.set_environment.end(), environment.begin(), environment.end());
     options.unset_environment = {"DISPLAY", "WAYLAND_DISPLAY"};
     return cvx::test::ChildProcess::run_program(command, options);
 }
 
 Result run(const std::vector<std::string>& args, const std::filesystem::path& working_folder,
-           int timeout_seconds) {
-    const cvx::test::RunResult result = start(args, working_folder, timeout_seconds).wait();
+           int timeout_seconds, const Environment& environment) {
+    const cvx::test::RunResult result = start(args, working_folder, timeout_seconds, environment).wait();
     return {result.exit_code, result.out};
 }
 

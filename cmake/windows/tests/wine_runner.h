@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "test_support/child_process.h"
@@ -25,14 +26,18 @@ std::string windows_path(const std::filesystem::path& path);
 // A Windows program of the Windows build tree, as a Windows path.
 std::string windows_program(const std::string& file_name);
 
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
 // Starts `wine <args...>` in `working_folder` (the Linux side; empty keeps the
-// current one), without a display, stopped after `timeout_seconds`.
+// current one), without a display, stopped after `timeout_seconds`. `environment`
+// is set on top of the prefix's own (LC_ALL=C unless it says otherwise).
 cvx::test::ChildProcess start(const std::vector<std::string>& args,
-                              const std::filesystem::path& working_folder = {}, int timeout_seconds = 120);
+                              const std::filesystem::path& working_folder = {}, int timeout_seconds = 120,
+                              const Environment& environment = {});
 
 // The same, waiting for it to end.
 Result run(const std::vector<std::string>& args, const std::filesystem::path& working_folder = {},
-           int timeout_seconds = 120);
+           int timeout_seconds = 120, const Environment& environment = {});
 
 // save_file_probe.exe holding a file open without delete sharing ("hold"), or a
 // SaveFile's temporary file ("hold-temporary"), in `folder` until release(), as

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Drives corvatex.exe under Wine in real X windows (run inside xvfb-run), as a
+# person would with the keyboard, and records what the screen shows.
+#
+# Usage: editor_wine.sh <scenario> <prefix> <corvatex.exe> <workdir> <outdir>
+#
+# <prefix> is a Wine prefix without the null display driver; the editor's
+# settings in it are removed first, so that no catalogue used last is found.
+# corvatex.exe is started from <workdir> (through Wine's drive Z:).
+#
+# Scenarios:
+#   main        the main window as shown (main.png, the whole screen); Ctrl+R
+#               (random.png); Ctrl+S, the name <workdir>/saved.bmp typed into the
+#               save dialog and Return (the file appears); then the program is
+#               stopped.
+#   nocatalogue the start-up message shown when no catalogue is found
+#               (message.png, the whole screen); Escape; the program's exit code
+#               in exit-code.
+set -euo pipefail
+scenario=$1 prefix=$2 program=$3 workdir=$4 out=$5
+mkdir -p "$out"
+
+export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+wine=$(command -v wine || command -v wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+
+fail() {
+  echo "editor_wine: $*" >&2
+  echo "visible windows:" >&2
+  for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    echo "  $w '$(xdotool getwindowname "$w" 2>/dev/null)'" >&2
+  done
+  import -window root "png:$out/failure.png" 2>/dev/null || true
+  exit 1
+}
+
+# Waits up to 60 s for a visible window titled exactly <title>; prints its id.
+wait_titled() {
+  local w
+  for _ in $(seq 300); do
+    w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+screen_sum() { import -window root rgb:- | md5sum; }
+
+# Waits up to 30 s until the screen no longer has checksum <sum>.
+wait_changed() {
+  for _ in $(seq 150); do
+    [ "$(screen_sum)" != "$1" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+shot() {
+  xdotool mousemove 0 0
+  sleep 0.5  # repainted
+  import -window root "png:$1"
+}
+
+finish() {
+  timeout 30 "$wineserver" -k 2>/dev/null || true
+  timeout 30 "$wineserver" -w 2>/dev/null || true
+}
+trap finish EXIT
+
+# No settings of an earlier run: the catalogue used last would be found.
+timeout 60 "$wine" reg delete 'HKCU\Software\corvatex' /f >/dev/null 2>&1 || true
+
+cd "$workdir"
+"$wine" "$program" >"$out/corvatex.log" 2>&1 &
+pid=$!
+
+case $scenario in
+main)
+  main=$(wait_titled 'Corvatex v1\.40    by the Corvatex team') || fail "the main window did not appear"
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  shot "$out/main.png"
+  before=$(screen_sum)
+  xdotool key --window "$main" ctrl+r 2>/dev/null || xdotool key ctrl+r
+  wait_changed "$before" || fail "Ctrl+R changed nothing on the screen"
+  shot "$out/random.png"
+  xdotool key ctrl+s
+  for _ in $(seq 150); do
+    [ "$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)" -gt 1 ] && break
+    sleep 0.2
+  done
+  sleep 1  # the dialog takes the keyboard
+  target=$("$wine" winepath -w "$workdir/saved.bmp" 2>/dev/null | tr -d '\r')
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$target"
+  xdotool key Return
+  for _ in $(seq 150); do
+    [ -s "$workdir/saved.bmp" ] && break
+    sleep 0.2
+  done
+  [ -s "$workdir/saved.bmp" ] || fail "Ctrl+S and $target wrote no file"
+  finish
+  ;;
+nocatalogue)
+  message=$(wait_titled 'Corvatex') || fail "no message titled Corvatex appeared"
+  shot "$out/message.png"
+  xdotool windowfocus --sync "$message" 2>/dev/null || true
+  xdotool key Escape
+  for _ in $(seq 150); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end after its start-up message"
+  ;;
+*)
+  fail "unknown scenario $scenario"
+  ;;
+esac
+
+set +e
+wait "$pid" 2>/dev/null
+echo $? >"$out/exit-code"
+exit 0

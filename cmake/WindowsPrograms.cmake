@@ -81,6 +81,9 @@ else()
     "for mingw is not in its cache. Build it once with: bash scripts/build-qt-windows (scripts/test does).")
 endif()
 
+# For the packaging, which lies in another folder.
+set_property(GLOBAL PROPERTY CVX_WINDOWS_QT_PROGRAMS ${CVX_WINDOWS_QT_PROGRAMS})
+
 ExternalProject_Add(windows_programs
   SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/windows
   BINARY_DIR ${CVX_WINDOWS_BINARY_DIR}

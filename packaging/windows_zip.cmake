@@ -1,60 +1,97 @@
-# Makes the Windows zip: the console tools and the installer stub as built, the
-# README's section on the sound-bank tools as README.txt and the licence as
-# LICENSE.txt, both with CR LF line ends for Notepad.
+# Makes the Windows release folder and its zip: one top folder
+# Corvatex-<version>\ holding the programs as built, the starter catalogue as
+# catalogue\, README.txt (the README's sections for Windows users, as plain text)
+# and LICENSE.txt, both with CR LF line ends for Notepad. The setup program is
+# made from the same folder (packaging/windows/corvatex.nsi).
 #   cmake -DBIN_DIR=<windows/bin> -DREADME=<README.md> -DLICENCE=<LICENSE>
-#         -DSTAGING=<folder> -DZIP=<out.zip> -P windows_zip.cmake
-foreach(var BIN_DIR README LICENCE STAGING ZIP)
+#         -DCATALOGUE=<starter catalogue> -DVERSION=<x.y.z> -DSTAGING=<folder>
+#         -DZIP=<out.zip> -P windows_zip.cmake
+foreach(var BIN_DIR README LICENCE CATALOGUE VERSION STAGING ZIP)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "windows_zip.cmake: ${var} is not set")
   endif()
 endforeach()
 
+set(top Corvatex-${VERSION})
+set(folder ${STAGING}/${top})
 file(REMOVE_RECURSE ${STAGING})
-file(MAKE_DIRECTORY ${STAGING})
+file(MAKE_DIRECTORY ${folder})
 
-set(programs "")
-foreach(program bankdump bankbuild plexsetup)
-  if(EXISTS ${BIN_DIR}/${program}.exe)
-    file(COPY ${BIN_DIR}/${program}.exe DESTINATION ${STAGING})
-    list(APPEND programs ${program}.exe)
+foreach(program corvatex corvatex-cli bankdump bankbuild)
+  if(NOT EXISTS ${BIN_DIR}/${program}.exe)
+    message(FATAL_ERROR "windows_zip.cmake: ${BIN_DIR}/${program}.exe is missing")
   endif()
+  file(COPY ${BIN_DIR}/${program}.exe DESTINATION ${folder})
 endforeach()
-if(NOT programs)
-  message(FATAL_ERROR "windows_zip.cmake: no Windows program in ${BIN_DIR}")
-endif()
+file(COPY ${CATALOGUE}/ DESTINATION ${folder}/catalogue)
 
-# The section from its heading to the next heading of the same level, as plain
-# text: the heading underlined, code fences and backticks gone.
-set(heading "## Sound bank tools")
+# Markdown to plain text: "##" headings underlined with "=", "###" with "-", code
+# fences and backticks gone. (String operations only: the text may hold ';', '['
+# and ']', which CMake lists would take apart.)
+function(plain_text markdown out)
+  string(REGEX REPLACE "(^|\n)```[^\n]*" "" text "${markdown}")
+  string(REPLACE "`" "" text "${text}")
+  set(text "\n${text}")
+  set(result "")
+  while(TRUE)
+    string(REGEX MATCH "\n(##+) ([^\n]*)" heading "${text}")
+    if(NOT heading)
+      break()
+    endif()
+    set(level "${CMAKE_MATCH_1}")
+    set(title "${CMAKE_MATCH_2}")
+    string(FIND "${text}" "${heading}" at)
+    string(SUBSTRING "${text}" 0 ${at} before)
+    if(level STREQUAL "##")
+      string(REGEX REPLACE "." "=" underline "${title}")
+    else()
+      string(REGEX REPLACE "." "-" underline "${title}")
+    endif()
+    string(APPEND result "${before}\n${title}\n${underline}")
+    string(LENGTH "${heading}" length)
+    math(EXPR rest "${at} + ${length}")
+    string(SUBSTRING "${text}" ${rest} -1 text)
+  endwhile()
+  string(APPEND result "${text}")
+  string(REGEX REPLACE "^\n+" "" result "${result}")
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# One "## " section of the README, from its heading to the next one of that level.
+function(readme_section readme heading out)
+  string(FIND "${readme}" "\n## ${heading}\n" start)
+  if(start EQUAL -1)
+    message(FATAL_ERROR "windows_zip.cmake: ${README} has no section \"## ${heading}\"")
+  endif()
+  math(EXPR start "${start} + 1")
+  string(SUBSTRING "${readme}" ${start} -1 text)
+  string(FIND "${text}" "\n## " end)
+  if(NOT end EQUAL -1)
+    string(SUBSTRING "${text}" 0 ${end} text)
+  endif()
+  string(STRIP "${text}" text)
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 file(READ ${README} readme)
 string(REPLACE "\r\n" "\n" readme "\n${readme}")
-string(FIND "${readme}" "\n${heading}\n" start)
-if(start EQUAL -1)
-  message(FATAL_ERROR "windows_zip.cmake: ${README} has no section \"${heading}\"")
-endif()
-string(LENGTH "\n${heading}\n" heading_length)
-math(EXPR start "${start} + ${heading_length}")
-string(SUBSTRING "${readme}" ${start} -1 text)
-string(FIND "${text}" "\n## " end)
-if(NOT end EQUAL -1)
-  string(SUBSTRING "${text}" 0 ${end} text)
-endif()
-string(REGEX REPLACE "(^|\n)```[^\n]*" "" text "${text}")
-string(REPLACE "`" "" text "${text}")
-string(STRIP "${text}" text)
-string(REGEX REPLACE "." "=" underline "Sound bank tools")
-set(text "Sound bank tools\n${underline}\n\n${text}\n")
+set(markdown "## Corvatex ${VERSION} for Windows\n")
+foreach(heading "On Windows" "The skin editor" "The command-line skin tool" "Sound bank tools")
+  readme_section("${readme}" "${heading}" section)
+  string(APPEND markdown "\n${section}\n")
+endforeach()
+plain_text("${markdown}" text)
 string(REPLACE "\n" "\r\n" text "${text}")
-file(WRITE ${STAGING}/README.txt "${text}")
+file(WRITE ${folder}/README.txt "${text}")
 
 file(READ ${LICENCE} licence)
 string(REPLACE "\r\n" "\n" licence "${licence}")
 string(REPLACE "\n" "\r\n" licence "${licence}")
-file(WRITE ${STAGING}/LICENSE.txt "${licence}")
+file(WRITE ${folder}/LICENSE.txt "${licence}")
 
 file(REMOVE ${ZIP})
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip ${programs} README.txt LICENSE.txt
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip ${top}
   WORKING_DIRECTORY ${STAGING}
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

@@ -13,6 +13,7 @@
 #               (random.png); Ctrl+S, the name <workdir>/saved.bmp typed into the
 #               save dialog and Return (the file appears); then the program is
 #               stopped.
+#   start       the main window appears (main.png); then the program is stopped.
 #   nocatalogue the start-up message shown when no catalogue is found
 #               (message.png, the whole screen); Escape; the program's exit code
 #               in exit-code.
@@ -76,6 +77,11 @@ cd "$workdir"
 pid=$!
 
 case $scenario in
+start)
+  wait_titled 'Corvatex v1\.40    by the Corvatex team' >/dev/null || fail "the main window did not appear"
+  shot "$out/main.png"
+  finish
+  ;;
 main)
   main=$(wait_titled 'Corvatex v1\.40    by the Corvatex team') || fail "the main window did not appear"
   xdotool windowfocus --sync "$main" 2>/dev/null || true

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The Windows release under Wine, in fresh Wine prefixes (run inside xvfb-run):
+#   - the setup program, silent, for all users: the files, the Start-menu entry,
+#     the installed-programs entry and "Open with" are there; corvatex-cli.exe
+#     --version runs from the installed folder; the installed corvatex.exe starts
+#     and makes the user's catalogue from the starter catalogue; the silent
+#     uninstall removes every installed file, the entry and the keys, and leaves
+#     the user's catalogue alone;
+#   - the same for the current user only, without elevation, into /D=<folder>;
+#   - the zip, unpacked into a folder whose name holds a space and letters outside
+#     any ANSI code page: "corvatex-cli.exe check catalogue" finds nothing, and
+#     corvatex.exe started elsewhere works on the catalogue beside it.
+# Usage: check_windows_release.sh <setup.exe> <zip> <version> <publisher> <editor_wine.sh> <work folder>
+set -euo pipefail
+setup=$1 zip=$2 version=$3 publisher=$4 editor_wine=$5 work=$6
+rm -rf "$work"
+mkdir -p "$work"
+wine=$(command -v wine || command -v wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+prefix_script=$(dirname "$editor_wine")/wine-prefix.sh
+fail() { echo "check_windows_release: $*" >&2; exit 1; }
+
+use_prefix() {
+  export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+  (unset DISPLAY; bash "$prefix_script" setup "$1" x11 >/dev/null)
+}
+# Waits until every program of the prefix has ended (NSIS's uninstaller goes on in
+# a copy of its own after the one started has returned).
+wait_wine() { timeout 120 "$wineserver" -w 2>/dev/null || true; }
+run() { timeout 300 "$wine" "$@"; }
+# The value of <name> under registry key <key>, or nothing.
+reg_value() {
+  run reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n { $1 = ""; $2 = ""; sub(/^  /, ""); print }'
+}
+drive_c() { echo "$WINEPREFIX/drive_c"; }
+local_app_data() { echo "$(drive_c)/users/$(id -un)/AppData/Local"; }
+
+# <mode> is AllUsers or CurrentUser; <folder> the Linux path of the installation.
+check_installed() {
+  local mode=$1 folder=$2 root key menu
+  if [ "$mode" = AllUsers ]; then root=HKLM menu="$(drive_c)/ProgramData/Microsoft/Windows/Start Menu/Programs"
+  else root=HKCU menu="$(drive_c)/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"; fi
+  for file in corvatex.exe corvatex-cli.exe bankdump.exe bankbuild.exe README.txt LICENSE.txt uninstall.exe; do
+    [ -f "$folder/$file" ] || fail "$mode: $file is not installed in $folder"
+  done
+  diff -r "$unpacked/catalogue" "$folder/starter-catalogue" >/dev/null || fail "$mode: the starter catalogue differs"
+  [ -f "$menu/Corvatex.lnk" ] || fail "$mode: no Start-menu entry in $menu"
+  key="$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvatex"
+  [ "$(reg_value "$key" DisplayName)" = "Corvatex $version" ] || fail "$mode: DisplayName is \"$(reg_value "$key" DisplayName)\""
+  [ "$(reg_value "$key" DisplayVersion)" = "$version" ] || fail "$mode: no DisplayVersion $version"
+  [ "$(reg_value "$key" Publisher)" = "$publisher" ] || fail "$mode: no Publisher \"$publisher\""
+  reg_value "$key" DisplayIcon | grep -q 'corvatex.exe,0$' || fail "$mode: no DisplayIcon"
+  reg_value "$key" UninstallString | grep -q 'uninstall.exe" /'"$mode"'$' || fail "$mode: no UninstallString"
+  [ -n "$(reg_value "$key" EstimatedSize)" ] || fail "$mode: no EstimatedSize"
+  for extension in .bmp .gif .jpg; do
+    run reg query "$root\\Software\\Classes\\$extension\\OpenWithProgids" /v Corvatex.Skin >/dev/null 2>&1 ||
+      fail "$mode: no Open with for $extension"
+  done
+  run reg query "$root\\Software\\Classes\\Corvatex.Skin\\shell\\open\\command" >/dev/null 2>&1 ||
+    fail "$mode: no open command for skins"
+
+  local cli
+  cli=$(cd "$folder" && run corvatex-cli.exe --version | tr -d '\r')
+  [ "$cli" = "corvatex-cli $version" ] || fail "$mode: the installed corvatex-cli.exe --version says \"$cli\""
+
+  # The installed editor, started from elsewhere, makes the user's catalogue.
+  mkdir -p "$work/elsewhere"
+  bash "$editor_wine" start "$WINEPREFIX" "$folder/corvatex.exe" "$work/elsewhere" "$work/$mode-start" ||
+    fail "$mode: the installed corvatex.exe did not start (see $work/$mode-start)"
+  [ -f "$(local_app_data)/Corvatex/catalogue/Face/content.txt" ] ||
+    fail "$mode: the editor made no catalogue in %LOCALAPPDATA%\\Corvatex"
+  echo "made by the user" >"$(local_app_data)/Corvatex/catalogue/mine.txt"
+
+  # The silent uninstall, as the installed-programs list would start it.
+  local quiet
+  quiet=$(reg_value "$key" QuietUninstallString)
+  [ -n "$quiet" ] || fail "$mode: no QuietUninstallString"
+  eval "run $quiet"
+  wait_wine
+  [ ! -e "$folder" ] || fail "$mode: the uninstall left $(cd "$folder" && ls | tr '\n' ' ')"
+  [ ! -e "$menu/Corvatex.lnk" ] || fail "$mode: the uninstall left the Start-menu entry"
+  run reg query "$key" >/dev/null 2>&1 && fail "$mode: the uninstall left its key"
+  run reg query "$root\\Software\\Classes\\.bmp\\OpenWithProgids" /v Corvatex.Skin >/dev/null 2>&1 &&
+    fail "$mode: the uninstall left Open with for .bmp"
+  [ "$(cat "$(local_app_data)/Corvatex/catalogue/mine.txt")" = "made by the user" ] ||
+    fail "$mode: the uninstall touched the user's catalogue"
+}
+
+# The zip, unpacked where the test can compare with it.
+unpacked_parent=$(printf '%s/Mod tools J\xC3\xBCrgen \xCE\xA9' "$work")
+mkdir -p "$unpacked_parent"
+(cd "$unpacked_parent" && cmake -E tar xf "$zip")
+unpacked="$unpacked_parent/Corvatex-$version"
+[ -f "$unpacked/corvatex.exe" ] || fail "the zip has no Corvatex-$version/corvatex.exe"
+
+use_prefix "$work/prefix-all-users"
+run "$setup" /S || fail "the silent setup for all users failed"
+wait_wine
+check_installed AllUsers "$(drive_c)/Program Files/Corvatex"
+
+use_prefix "$work/prefix-current-user"
+target="$(drive_c)/Tools/My Corvatex"
+run "$setup" /S /CurrentUser "/D=C:\\Tools\\My Corvatex" || fail "the silent setup for the current user failed"
+wait_wine
+check_installed CurrentUser "$target"
+
+use_prefix "$work/prefix-zip"
+check=$(cd "$unpacked" && run corvatex-cli.exe check catalogue | tr -d '\r') ||
+  fail "corvatex-cli.exe check catalogue in the unpacked zip failed: $check"
+[ -z "$check" ] || fail "corvatex-cli.exe check catalogue found: $check"
+bash "$editor_wine" start "$WINEPREFIX" "$unpacked/corvatex.exe" "$work/elsewhere" "$work/zip-start" ||
+  fail "corvatex.exe from the unpacked zip did not start (see $work/zip-start)"
+[ ! -e "$(local_app_data)/Corvatex" ] || fail "the portable editor made a catalogue of its own"
+wait_wine
+echo "check_windows_release: the setup program and the zip work under Wine"

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "files/path_text.h"
 #include "files/whole_file.h"
 
 namespace cvx {
@@ -46,7 +47,7 @@ std::string write_failure_reason(const fs::path& path, files::Error error) {
 }
 
 bool read_whole_file(const fs::path& path, std::string& data, std::string& reason) {
-    if (files::Error e = files::read_whole_file(path.string(), data)) {
+    if (files::Error e = files::read_whole_file(files::from_fs_path(path), data)) {
         reason = read_failure_reason(path, e);
         return false;
     }
@@ -54,11 +55,27 @@ bool read_whole_file(const fs::path& path, std::string& data, std::string& reaso
 }
 
 bool write_whole_file(const fs::path& path, std::string_view data, std::string& reason) {
-    if (files::Error e = files::write_whole_file(path.string(), data)) {
+    if (files::Error e = files::write_whole_file(files::from_fs_path(path), data)) {
         reason = write_failure_reason(path, e);
         return false;
     }
     return true;
+}
+
+std::string read_failure_reason(const std::string& path, files::Error error) {
+    return read_failure_reason(files::to_fs_path(path), error);
+}
+
+std::string write_failure_reason(const std::string& path, files::Error error) {
+    return write_failure_reason(files::to_fs_path(path), error);
+}
+
+bool read_whole_file(const std::string& path, std::string& data, std::string& reason) {
+    return read_whole_file(files::to_fs_path(path), data, reason);
+}
+
+bool write_whole_file(const std::string& path, std::string_view data, std::string& reason) {
+    return write_whole_file(files::to_fs_path(path), data, reason);
 }
 
 }  // namespace cvx

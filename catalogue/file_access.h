@@ -29,4 +29,11 @@ bool read_whole_file(const std::filesystem::path& path, std::string& data, std::
 // replaced. On failure returns false, sets `reason` and leaves no temporary file.
 bool write_whole_file(const std::filesystem::path& path, std::string_view data, std::string& reason);
 
+// The same for a path given as the programs spell it (files/path_text.h): bytes,
+// which on Windows are not what std::filesystem makes of a narrow string.
+std::string read_failure_reason(const std::string& path, files::Error error);
+std::string write_failure_reason(const std::string& path, files::Error error);
+bool read_whole_file(const std::string& path, std::string& data, std::string& reason);
+bool write_whole_file(const std::string& path, std::string_view data, std::string& reason);
+
 }  // namespace cvx

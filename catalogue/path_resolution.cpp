@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "files/path_text.h"
+
 namespace cvx {
 
 namespace fs = std::filesystem;
@@ -28,7 +30,7 @@ std::string find_ignoring_case(const fs::path& folder, const std::string& name) 
     std::string best;
     bool found = false;
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::string candidate = it->path().filename().string();
+        std::string candidate = files::from_fs_path(it->path().filename());
         if (equal_ignoring_case(candidate, name) && (!found || candidate < best)) {
             best = candidate;
             found = true;
@@ -40,12 +42,10 @@ std::string find_ignoring_case(const fs::path& folder, const std::string& name) 
 }  // namespace
 
 fs::path resolve_path(const std::string& catalogue_path) {
-    fs::path result;
-    std::size_t pos = 0;
-    if (!catalogue_path.empty() && catalogue_path[0] == '/') {
-        result = "/";
-        pos = 1;
-    }
+    // The root ("/", or on Windows "C:\\" and its kin) is taken as it stands.
+    const std::string root = files::from_fs_path(files::to_fs_path(catalogue_path).root_path());
+    fs::path result = files::to_fs_path(root);
+    std::size_t pos = root.size();
     bool missing = false;  // once a component is missing, the rest cannot exist
     while (pos <= catalogue_path.size()) {
         std::size_t end = catalogue_path.find_first_of("\\/", pos);
@@ -59,7 +59,7 @@ fs::path resolve_path(const std::string& catalogue_path) {
         }
         if (!missing) {
             std::error_code ec;
-            fs::path exact = result / component;
+            fs::path exact = result / files::to_fs_path(component);
             if (!fs::exists(fs::symlink_status(exact, ec))) {
                 std::string match = find_ignoring_case(result, component);
                 if (match.empty()) {
@@ -69,7 +69,7 @@ fs::path resolve_path(const std::string& catalogue_path) {
                 }
             }
         }
-        result /= component;
+        result /= files::to_fs_path(component);
     }
     return result;
 }

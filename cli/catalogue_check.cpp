@@ -15,6 +15,7 @@
 #include "import/part_import.h"
 #include "skin/part_region.h"
 #include "skin/picture.h"
+#include "skin/qt_path.h"
 
 namespace cvx::cli {
 
@@ -225,7 +226,7 @@ private:
 
     static bool is_picture(const std::string& file, const std::string& path) {
         if (file.size() >= 4 && folded(file.substr(file.size() - 4)) == ".gif") return true;
-        QImageReader reader(QFile::decodeName(path.c_str()));
+        QImageReader reader(cvx::path_text(path));
         reader.setDecideFormatFromContent(true);
         const QByteArray format = reader.format();
         return format == "bmp" || format == "gif" || format == "jpeg";

@@ -1,11 +1,12 @@
 #include "command_line.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <iostream>
-
-#include <unistd.h>
+#include <system_error>
 
 #include "catalogue/file_access.h"
+#include "files/path_text.h"
 
 namespace cvx::cli {
 
@@ -124,11 +125,12 @@ std::string SubcommandParser::path_argument(const std::string& given) const {
 std::optional<int> SubcommandParser::enter_catalogue() const {
     if (!is_set("catalogue")) return std::nullopt;
     const std::string folder = value("catalogue");
-    if (::chdir(folder.c_str()) != 0) {
-        const int error = errno;
-        std::string reason = error == ENOENT    ? "folder not found"
-                             : error == ENOTDIR ? "not a folder"
-                                                : read_failure_reason(folder, error);
+    std::error_code ec;
+    std::filesystem::current_path(files::to_fs_path(folder), ec);
+    if (ec) {
+        std::string reason = ec == std::errc::no_such_file_or_directory ? "folder not found"
+                             : ec == std::errc::not_a_directory         ? "not a folder"
+                                                                : read_failure_reason(folder, ec.value());
         return failure("Cannot use the catalogue folder \"" + folder + "\": " + reason);
     }
     return std::nullopt;
@@ -136,13 +138,9 @@ std::optional<int> SubcommandParser::enter_catalogue() const {
 
 const std::string& start_folder() {
     static const std::string folder = [] {
-        std::string cwd(4096, '\0');
-        while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
-            if (errno != ERANGE) return std::string();
-            cwd.resize(cwd.size() * 2);
-        }
-        cwd.resize(std::char_traits<char>::length(cwd.c_str()));
-        return cwd;
+        std::error_code ec;
+        const std::filesystem::path cwd = std::filesystem::current_path(ec);
+        return ec ? std::string() : files::from_fs_path(cwd);
     }();
     return folder;
 }
@@ -155,8 +153,8 @@ std::optional<int> SubcommandParser::load_catalogue(PartCatalogue& catalogue) co
 
 std::string absolute_path(const std::string& path) {
     const std::string& start = start_folder();
-    if (start.empty() || (!path.empty() && path.front() == '/')) return path;
-    return start == "/" ? "/" + path : start + "/" + path;
+    if (start.empty() || path.empty() || files::to_fs_path(path).is_absolute()) return path;
+    return start.back() == '/' || start.back() == '\\' ? start + path : start + "/" + path;
 }
 
 }  // namespace cvx::cli

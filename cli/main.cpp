@@ -7,9 +7,11 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "command_line.h"
 #include "files/interrupt_cleanup.h"
+#include "files/path_text.h"
 #include "subcommands.h"
 
 namespace {
@@ -45,6 +47,7 @@ void print_usage(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    cvx::files::set_path_encoding(cvx::files::PathEncoding::Utf8);
     start_folder();  // before any subcommand changes into its catalogue folder
     // A run that is stopped (Ctrl+C, kill, a closed terminal) leaves no temporary
     // file behind.
@@ -58,7 +61,10 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QString::fromLatin1(kProgramName));
     QCoreApplication::setApplicationVersion(QStringLiteral(CVX_VERSION));
 
-    const Arguments arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // On Windows the arguments come from the wide command line as UTF-8, the form in
+    // which every path of this program is spelled (and read by Qt).
+    const std::vector<std::string> given = cvx::files::program_arguments(argc, argv);
+    const Arguments arguments(given.begin(), given.end());
     if (arguments.empty()) {
         std::cerr << kProgramName << ": name a subcommand\n";
         print_usage(std::cerr);

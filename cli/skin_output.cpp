@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/path_text.h"
 #include "files/save_file.h"
 #include "skin/composition.h"
 #include "skin/picture.h"
@@ -46,16 +46,15 @@ std::string write_skin(const SkinCanvas& canvas, const std::string& path, const 
 }
 
 bool file_in_the_way(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return false;
-    return !(::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    std::error_code ec;
+    const std::filesystem::path at = files::to_fs_path(path);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(at, ec))) return false;
+    return !std::filesystem::is_directory(at, ec);
 }
 
 bool same_file(const std::string& a, const std::string& b) {
-    struct stat sa {
-    }, sb{};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    std::error_code ec;
+    return std::filesystem::equivalent(files::to_fs_path(a), files::to_fs_path(b), ec) && !ec;
 }
 
 void sweep_stale_temporaries(const std::vector<std::string>& targets) {
@@ -64,8 +63,9 @@ void sweep_stale_temporaries(const std::vector<std::string>& targets) {
 
 std::string make_output_folder(const std::string& path, const std::string& given) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return {};
-    std::filesystem::create_directories(path, ec);
+    const std::filesystem::path folder = files::to_fs_path(path);
+    if (std::filesystem::is_directory(folder, ec)) return {};
+    std::filesystem::create_directories(folder, ec);
     if (ec) return "Cannot make the output folder \"" + given + "\": " + ec.message();
     return {};
 }

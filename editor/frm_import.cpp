@@ -11,6 +11,7 @@
 #include "editor_resources.h"
 #include "import/part_import.h"
 #include "skin/picture.h"
+#include "skin/qt_path.h"
 #include "skin/skin_canvas.h"
 #include "skin_file_dialog.h"
 #include "ui_frm_import.h"
@@ -93,7 +94,7 @@ void frm_import::load_source_skin() {
 
 void frm_import::load_source_skin_file(const QString& path) {
     last_file_name_ = path;
-    const cvx::PictureResult picture = cvx::load_picture(QFile::encodeName(path).toStdString());
+    const cvx::PictureResult picture = cvx::load_picture(cvx::path_bytes(path));
     if (!picture.ok()) return;  // no picture: silently keep the source skin
     ui_->pic_skin->set_picture(picture.image);
     cvx::note_skin_file(path);

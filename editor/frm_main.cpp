@@ -25,17 +25,12 @@
 #include "frm_dbinfo.h"
 #include "frm_import.h"
 #include "skin/picture.h"
+#include "skin/qt_path.h"
 #include "skin_file_dialog.h"
 #include "ui_frm_main.h"
 #include "window_placement.h"
 
 using cvx::PartCategory;
-
-namespace {
-
-std::string path_bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-}  // namespace
 
 frm_main::frm_main(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::frm_main>()) {
     cvx::init_editor_resources();
@@ -169,7 +164,7 @@ bool frm_main::load() {
         if (QDir::setCurrent(*folder))
             filled = cvx::fill_lists(*lists_);
         else
-            filled = cvx::Status::failure(path_bytes(*folder), "cannot be opened as a folder");
+            filled = cvx::Status::failure(cvx::path_bytes(*folder), "cannot be opened as a folder");
         note = QStringLiteral("The catalogue is read from the folder chosen:\n") +
                QDir::toNativeSeparators(QDir::currentPath());
         // The splash phase starts anew for the catalogue chosen.
@@ -284,7 +279,7 @@ void frm_main::load_skin() {
 
 cvx::Status frm_main::load_skin_file(const QString& path) {
     cvx::Status loaded;
-    run_step([&] { loaded = cvx::load_skin(*lists_, canvas_, path_bytes(path)); });
+    run_step([&] { loaded = cvx::load_skin(*lists_, canvas_, cvx::path_bytes(path)); });
     if (loaded) {
         last_file_name_ = path;
         cvx::note_skin_file(path);
@@ -418,16 +413,16 @@ void frm_main::save_skin() {
     if (!may_replace(*path)) return;
     last_file_name_ = *path;
     // A skin that was not written must not pass for saved: say which file and why.
-    report(cvx::save_skin(canvas_, path_bytes(*path)));
+    report(cvx::save_skin(canvas_, cvx::path_bytes(*path)));
 }
 
 bool frm_main::may_replace(const QString& path) {
     if (!QFileInfo(path).isFile()) return true;
-    const cvx::PictureResult picture = cvx::load_picture(path_bytes(path));
+    const cvx::PictureResult picture = cvx::load_picture(cvx::path_bytes(path));
     if (picture.ok()) return true;
     const QString text =
         cvx::ComboPartLists::display_text(
-            "\"" + path_bytes(path) +
+            "\"" + cvx::path_bytes(path) +
             "\" already exists and the editor cannot read it as a picture: " + picture.reason + ".") +
         QStringLiteral("\n\nReplace it with the skin?");
     return cvx::DialogSeam::message(this, QMessageBox::Warning, QString::fromLatin1(cvx::kAppTitle), text,

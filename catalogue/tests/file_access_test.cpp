@@ -42,14 +42,14 @@ TEST(ReadWholeFile, ReasonsForEachFailure) {
         write_file("Face/a.txt", "abc");
         c.make();
         std::string data = "stale", reason;
-        EXPECT_FALSE(read_whole_file(c.path, data, reason));
+        EXPECT_FALSE(read_whole_file(std::string(c.path), data, reason));
         EXPECT_EQ(reason, c.reason);
         EXPECT_EQ(data, "");
     }
     TempFolder dir;
     write_file("Face/a.txt", "abc");
     std::string data, reason;
-    ASSERT_TRUE(read_whole_file("Face/a.txt", data, reason)) << reason;
+    ASSERT_TRUE(read_whole_file(std::string("Face/a.txt"), data, reason)) << reason;
     EXPECT_EQ(data, "abc");
 }
 
@@ -58,7 +58,7 @@ TEST(WriteWholeFile, ReplacesCompletelyAndLeavesNoTemporaryFile) {
     write_file("Face/content.txt", "old old old\r\n");
     fs::permissions("Face/content.txt", fs::perms(0640));
     std::string reason;
-    ASSERT_TRUE(write_whole_file("Face/content.txt", "new\r\n", reason)) << reason;
+    ASSERT_TRUE(write_whole_file(std::string("Face/content.txt"), "new\r\n", reason)) << reason;
     EXPECT_EQ(test::read_file("Face/content.txt"), "new\r\n");
     EXPECT_EQ(fs::status("Face/content.txt").permissions(), fs::perms(0640));
     int files = 0;
@@ -84,7 +84,7 @@ TEST(WriteWholeFile, ReasonsForEachFailureAndNothingWritten) {
         write_file("Face/content.txt", "old\r\n");
         c.make();
         std::string reason;
-        EXPECT_FALSE(write_whole_file(c.path, "new\r\n", reason));
+        EXPECT_FALSE(write_whole_file(std::string(c.path), "new\r\n", reason));
         EXPECT_EQ(reason, c.reason);
         fs::permissions("Face", fs::perms(0755));
         EXPECT_EQ(test::read_file("Face/content.txt"), "old\r\n");

@@ -1,0 +1,24 @@
+#include "qt_path.h"
+
+#include <QByteArray>
+#include <QFile>
+
+namespace cvx {
+
+std::string path_bytes(const QString& path) {
+#ifdef _WIN32
+    return path.toUtf8().toStdString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
+
+QString path_text(const std::string& bytes) {
+#ifdef _WIN32
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+#else
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+#endif
+}
+
+}  // namespace cvx

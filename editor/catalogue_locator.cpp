@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <cstdlib>
 #include <system_error>
 
 #include "catalogue/catalogue.h"
@@ -9,6 +10,7 @@
 #include "catalogue/path_resolution.h"
 #include "files/file.h"
 #include "files/message_text.h"
+#include "files/path_text.h"
 
 namespace cvx {
 
@@ -42,28 +44,29 @@ bool make_working_copy(const fs::path& starter, const fs::path& target, std::str
     const fs::path parent = target.parent_path();
     fs::create_directories(parent, ec);
     if (ec) {
-        reason = "cannot make the folder " + parent.string() + ": " + ec.message();
+        reason = "cannot make the folder " + files::from_fs_path(parent) + ": " + ec.message();
         return false;
     }
     fs::path staging;
     for (unsigned attempt = 0;; ++attempt) {
         staging =
-            parent / ("." + target.filename().string() + "-" +
+            parent / ("." + files::from_fs_path(target.filename()) + "-" +
                       std::to_string(QCoreApplication::applicationPid()) + "-" + std::to_string(attempt));
         if (fs::create_directory(staging, ec)) break;
         if (ec || attempt > 100) {
-            reason = "cannot make a folder in " + parent.string() + ": " +
+            reason = "cannot make a folder in " + files::from_fs_path(parent) + ": " +
                      (ec ? ec.message() : std::string("too many leftovers"));
             return false;
         }
     }
     fs::copy(starter, staging, fs::copy_options::recursive, ec);
     if (!ec) {
-        if (const files::Error e = files::put_folder_in_place(staging.string(), target.string()))
+        if (const files::Error e =
+                files::put_folder_in_place(files::from_fs_path(staging), files::from_fs_path(target)))
             ec = std::error_code(e, std::generic_category());
     }
     if (ec) {
-        reason = "cannot copy " + starter.string() + " there: " + ec.message();
+        reason = "cannot copy " + files::from_fs_path(starter) + " there: " + ec.message();
         std::error_code ignored;
         fs::remove_all(staging, ignored);
         return holds_catalogue(target);  // made by another editor meanwhile
@@ -79,6 +82,8 @@ std::string place_label(CataloguePlace place) {
             return "the folder named on the command line";
         case CataloguePlace::UsedLast:
             return "the catalogue used last";
+        case CataloguePlace::BesideProgram:
+            return "the catalogue beside the program";
         case CataloguePlace::WorkingCopy:
             return "the working catalogue";
     }
@@ -92,7 +97,7 @@ bool holds_catalogue(const fs::path& folder) {
     // Found as the start-up finds the list files: any letter case.
     for (const CategoryInfo& info : kCategoryTable) {
         std::error_code ec;
-        if (fs::exists(resolve_path(folder.string() + "/" + info.list_file), ec)) return true;
+        if (fs::exists(resolve_path(files::from_fs_path(folder) + "/" + info.list_file), ec)) return true;
     }
     return false;
 }
@@ -100,7 +105,7 @@ bool holds_catalogue(const fs::path& folder) {
 std::string why_catalogue_does_not_read(const fs::path& folder) {
     std::vector<std::string> fields;
     for (const CategoryInfo& info : kCategoryTable) {
-        const Status read = read_list_file(folder.string() + "/" + info.list_file, fields);
+        const Status read = read_list_file(files::from_fs_path(folder) + "/" + info.list_file, fields);
         if (!read) return read.message();
     }
     return {};
@@ -117,6 +122,39 @@ fs::path working_catalogue_folder(const char* xdg_data_home, const char* home) {
 
 fs::path installed_starter_catalogue(const fs::path& program_folder) {
     return (program_folder / ".." / "share" / "corvatex" / "catalogue").lexically_normal();
+}
+
+fs::path windows_working_catalogue_folder(const fs::path& local_app_data) {
+    if (!local_app_data.is_absolute()) return {};
+    return local_app_data / "Corvatex" / "catalogue";
+}
+
+fs::path windows_starter_catalogue(const fs::path& program_folder) {
+    return program_folder / "starter-catalogue";
+}
+
+fs::path windows_catalogue_beside_program(const fs::path& program_folder) {
+    return program_folder / "catalogue";
+}
+
+CataloguePlaces catalogue_places(const fs::path& current_folder, std::optional<fs::path> argument,
+                                 std::optional<fs::path> used_last, const fs::path& program_folder) {
+#ifdef _WIN32
+    const wchar_t* local_app_data = _wgetenv(L"LOCALAPPDATA");
+    return {current_folder,
+            std::move(argument),
+            std::move(used_last),
+            windows_working_catalogue_folder(local_app_data ? fs::path(local_app_data) : fs::path()),
+            windows_starter_catalogue(program_folder),
+            windows_catalogue_beside_program(program_folder)};
+#else
+    return {current_folder,
+            std::move(argument),
+            std::move(used_last),
+            working_catalogue_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
+            installed_starter_catalogue(program_folder),
+            std::nullopt};
+#endif
 }
 
 CatalogueSearch find_catalogue(const CataloguePlaces& places) {
@@ -150,15 +188,20 @@ CatalogueSearch find_catalogue(const CataloguePlaces& places) {
         }
     }
 
+    if (places.beside_program && try_folder(CataloguePlace::BesideProgram, *places.beside_program))
+        return search;
+
     // The working copy is made only where nothing is: an existing folder, even one
     // without a catalogue, is the user's and stays as it is.
     const fs::path& working = places.working_copy;
-    if (is_there(working)) {
+    if (working.empty()) {
+        pass_over(CataloguePlace::WorkingCopy, working, "has no place: the user's data folder is not set");
+    } else if (is_there(working)) {
         try_folder(CataloguePlace::WorkingCopy, working);
     } else if (!holds_catalogue(places.installed_starter)) {
         pass_over(CataloguePlace::WorkingCopy, working,
                   "does not exist, and there is no starter catalogue to copy at " +
-                      places.installed_starter.string());
+                      files::from_fs_path(places.installed_starter));
     } else {
         std::string reason;
         if (make_working_copy(places.installed_starter, working, reason)) {
@@ -178,11 +221,12 @@ bool found_where_started(const CatalogueSearch& search) {
 std::string describe_catalogue_search(const CatalogueSearch& search) {
     if (search.found) {
         const CatalogueCandidate& taken = search.looked_in.back();
-        return "The catalogue is read from " + place_label(taken.place) + ":\n" + taken.folder.string();
+        return "The catalogue is read from " + place_label(taken.place) + ":\n" +
+               files::from_fs_path(taken.folder);
     }
     std::string text = "No catalogue was found. The editor looked in:";
     for (const CatalogueCandidate& candidate : search.looked_in)
-        text += "\n" + candidate.folder.string() + " (" + place_label(candidate.place) +
+        text += "\n" + files::from_fs_path(candidate.folder) + " (" + place_label(candidate.place) +
                 "): " + candidate.passed_over_because;
     return text;
 }
@@ -191,7 +235,7 @@ std::string passed_over_note(const CatalogueSearch& search) {
     for (const CatalogueCandidate& candidate : search.looked_in) {
         if (candidate.place != CataloguePlace::UsedLast || candidate.passed_over_because.empty()) continue;
         return "corvatex: the catalogue used last is passed over: " +
-               files::quoted_text(candidate.folder.string()) + " " +
+               files::quoted_text(files::from_fs_path(candidate.folder)) + " " +
                files::message_text(candidate.passed_over_because) + "\n";
     }
     return {};
@@ -200,11 +244,11 @@ std::string passed_over_note(const CatalogueSearch& search) {
 std::optional<fs::path> catalogue_used_last(const QSettings& settings) {
     const QByteArray bytes = settings.value(QString::fromLatin1(kUsedLastKey)).toByteArray();
     if (bytes.isEmpty()) return std::nullopt;
-    return fs::path(bytes.toStdString());
+    return files::to_fs_path(bytes.toStdString());
 }
 
 void remember_catalogue(QSettings& settings, const fs::path& folder) {
-    const QByteArray bytes = QByteArray::fromStdString(folder.string());
+    const QByteArray bytes = QByteArray::fromStdString(files::from_fs_path(folder));
     if (settings.value(QString::fromLatin1(kUsedLastKey)).toByteArray() == bytes) return;
     settings.setValue(QString::fromLatin1(kUsedLastKey), bytes);
     settings.sync();

@@ -4,9 +4,14 @@
 // A catalogue in the current folder is used as it is, whatever state it is in (a
 // broken one stops the start-up with its message, as always). Only when the
 // current folder holds no catalogue at all does the editor look further, in this
-// order: a folder named on the command line; the catalogue used last; the user's
-// working catalogue ${XDG_DATA_HOME:-~/.local/share}/corvatex/catalogue, made on
-// first use as a copy of the installed starter catalogue. When none of them holds
+// order: a folder named on the command line; the catalogue used last; on Windows,
+// the folder catalogue\ beside the program (an unpacked portable folder works as it
+// is); the user's working catalogue, made on first use as a copy of the installed
+// starter catalogue: ${XDG_DATA_HOME:-~/.local/share}/corvatex/catalogue from
+// <prefix>/share/corvatex/catalogue, or on Windows
+// %LOCALAPPDATA%\Corvatex\catalogue from starter-catalogue\ beside the program
+// (which the setup program installs under that name, so that the one in the
+// programs folder, which a user may not write, is never worked in). When none of them holds
 // a catalogue, the start-up's message lists the folders looked in and why each was
 // passed over, and offers to choose a folder (frm_main::load).
 //
@@ -26,7 +31,7 @@
 
 namespace cvx {
 
-enum class CataloguePlace { CurrentFolder, Argument, UsedLast, WorkingCopy };
+enum class CataloguePlace { CurrentFolder, Argument, UsedLast, BesideProgram, WorkingCopy };
 
 struct CatalogueCandidate {
     CataloguePlace place;
@@ -46,6 +51,7 @@ struct CataloguePlaces {
     std::optional<std::filesystem::path> used_last;
     std::filesystem::path working_copy;
     std::filesystem::path installed_starter;
+    std::optional<std::filesystem::path> beside_program;  // Windows only
 };
 
 bool holds_catalogue(const std::filesystem::path& folder);
@@ -61,6 +67,19 @@ std::filesystem::path working_catalogue_folder(const char* xdg_data_home, const 
 // <prefix>/share/corvatex/catalogue for a program in <prefix>/bin, so that an
 // installation works from any prefix.
 std::filesystem::path installed_starter_catalogue(const std::filesystem::path& program_folder);
+
+// On Windows: %LOCALAPPDATA%\Corvatex\catalogue (an empty path when LOCALAPPDATA
+// is unset or relative); starter-catalogue\ and catalogue\ in the program's folder.
+std::filesystem::path windows_working_catalogue_folder(const std::filesystem::path& local_app_data);
+std::filesystem::path windows_starter_catalogue(const std::filesystem::path& program_folder);
+std::filesystem::path windows_catalogue_beside_program(const std::filesystem::path& program_folder);
+
+// The places of this system for a program in `program_folder`, started in
+// `current_folder`.
+CataloguePlaces catalogue_places(const std::filesystem::path& current_folder,
+                                 std::optional<std::filesystem::path> argument,
+                                 std::optional<std::filesystem::path> used_last,
+                                 const std::filesystem::path& program_folder);
 
 // Looks in the places in order and takes the first that holds a catalogue; makes the
 // working copy when it does not exist yet and the starter catalogue is there.

@@ -18,13 +18,17 @@
 
 #include "catalogue_locator.h"
 #include "editor_resources.h"
+#include "files/path_text.h"
 #include "frm_main.h"
+#include "skin/qt_path.h"
 #include "skin_file_dialog.h"
 #include "start_arguments.h"
 
 int main(int argc, char** argv) {
-    if (const std::optional<int> exit_code = cvx::answer_help_or_version(
-            std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr))
+    // Paths are spelled as Qt gives them (UTF-8 on Windows, see skin/qt_path.h).
+    cvx::files::set_path_encoding(cvx::files::PathEncoding::Utf8);
+    if (const std::optional<int> exit_code =
+            cvx::answer_help_or_version(cvx::files::program_arguments(argc, argv), std::cout, std::cerr))
         return *exit_code;
 
     QApplication app(argc, argv);
@@ -41,28 +45,30 @@ int main(int argc, char** argv) {
     font.setStretch(QFont::SemiCondensed);
     QApplication::setFont(font);
 
-    // Qt has taken its own options out of argv; the rest are ours, as bytes.
+    // Qt has taken its own options out of argv; the rest are ours, as bytes (on
+    // Windows from the wide command line, which Qt's options are taken out of too).
     std::error_code ec;
     const std::filesystem::path started_in = std::filesystem::current_path(ec);
-    const cvx::StartArguments arguments =
-        cvx::read_start_arguments(std::vector<std::string>(argv + 1, argv + argc), started_in);
+    std::vector<std::string> given;
+#ifdef _WIN32
+    const QStringList qt_arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < qt_arguments.size(); ++i) given.push_back(cvx::path_bytes(qt_arguments[i]));
+#else
+    given.assign(argv + 1, argv + argc);
+#endif
+    const cvx::StartArguments arguments = cvx::read_start_arguments(given, started_in);
 
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("corvatex"),
                        QStringLiteral("corvatex"));
-    const cvx::CatalogueSearch search = cvx::find_catalogue({
-        started_in,
-        arguments.catalogue_folder,
-        cvx::catalogue_used_last(settings),
-        cvx::working_catalogue_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
-        cvx::installed_starter_catalogue(QFile::encodeName(QApplication::applicationDirPath()).toStdString()),
-    });
+    const cvx::CatalogueSearch search = cvx::find_catalogue(
+        cvx::catalogue_places(started_in, arguments.catalogue_folder, cvx::catalogue_used_last(settings),
+                              cvx::files::to_fs_path(cvx::path_bytes(QApplication::applicationDirPath()))));
     std::cerr << cvx::passed_over_note(search) << std::flush;
     // The catalogue's paths are relative: the editor works in the catalogue's folder.
     if (search.found) std::filesystem::current_path(*search.found, ec);
 
     frm_main main_window;
-    main_window.set_catalogue_note(
-        QFile::decodeName(QByteArray::fromStdString(cvx::describe_catalogue_search(search))));
+    main_window.set_catalogue_note(cvx::path_text(cvx::describe_catalogue_search(search)));
     main_window.offer_catalogue_choice(!search.found);
     if (!main_window.load()) return 1;
 
@@ -71,7 +77,6 @@ int main(int argc, char** argv) {
     // folder the user did not choose: its file dialogs start in the pictures folder.
     if (!cvx::found_where_started(search)) cvx::set_first_dialog_folder(cvx::pictures_folder());
     if (arguments.picture)
-        main_window.load_start_picture(
-            QFile::decodeName(QByteArray::fromStdString(arguments.picture->string())));
+        main_window.load_start_picture(cvx::path_text(cvx::files::from_fs_path(*arguments.picture)));
     return QApplication::exec();
 }

@@ -379,6 +379,61 @@ TEST_F(CatalogueSearchTest, TheCatalogueUsedLastPassedOverIsNamedInOneLine) {
     }
 }
 
+// On Windows the folder catalogue\ beside the program comes after the catalogue
+// used last and before the working copy, which is made from starter-catalogue\.
+TEST_F(CatalogueSearchTest, TheCatalogueBesideTheProgramComesBeforeTheWorkingCopy) {
+    struct Row {
+        const char* what;
+        bool used_last_reads;
+        bool beside_holds;
+        CataloguePlace found;
+        std::vector<CataloguePlace> looked_in;
+    };
+    const Row rows[] = {
+        {"an unpacked portable folder",
+         false,
+         true,
+         CataloguePlace::BesideProgram,
+         {CataloguePlace::CurrentFolder, CataloguePlace::UsedLast, CataloguePlace::BesideProgram}},
+        {"the one used last first",
+         true,
+         true,
+         CataloguePlace::UsedLast,
+         {CataloguePlace::CurrentFolder, CataloguePlace::UsedLast}},
+        {"an installed program: the working copy",
+         false,
+         false,
+         CataloguePlace::WorkingCopy,
+         {CataloguePlace::CurrentFolder, CataloguePlace::UsedLast, CataloguePlace::BesideProgram,
+          CataloguePlace::WorkingCopy}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(at(""));
+        const fs::path program = at("Program Files/Corvatex");
+        make_catalogue(cvx::windows_starter_catalogue(program), "starter");
+        if (row.beside_holds) make_catalogue(cvx::windows_catalogue_beside_program(program), "beside");
+        if (row.used_last_reads) make_catalogue(at("last"), "last");
+        fs::create_directories(at("current"));
+        const fs::path working = cvx::windows_working_catalogue_folder(at("AppData/Local"));
+        const cvx::CatalogueSearch search = cvx::find_catalogue(
+            {at("current"), std::nullopt, at("last"), working, cvx::windows_starter_catalogue(program),
+             cvx::windows_catalogue_beside_program(program)});
+        std::vector<CataloguePlace> looked_in;
+        for (const auto& candidate : search.looked_in) looked_in.push_back(candidate.place);
+        EXPECT_EQ(looked_in, row.looked_in);
+        ASSERT_TRUE(search.found);
+        EXPECT_EQ(search.looked_in.back().place, row.found);
+        EXPECT_EQ(search.made_working_copy, row.found == CataloguePlace::WorkingCopy);
+        if (row.found == CataloguePlace::WorkingCopy) {
+            EXPECT_EQ(working, at("AppData/Local/Corvatex/catalogue"));
+            EXPECT_EQ(tree(working), tree(cvx::windows_starter_catalogue(program)));
+        }
+    }
+    EXPECT_EQ(cvx::windows_working_catalogue_folder(fs::path()), fs::path()) << "LOCALAPPDATA unset";
+    EXPECT_EQ(cvx::windows_working_catalogue_folder("relative"), fs::path()) << "LOCALAPPDATA relative";
+}
+
 TEST(CatalogueFolders, WorkingCopyFollowsXdgDataHome) {
     struct Row {
         const char* xdg;

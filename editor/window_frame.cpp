@@ -8,6 +8,8 @@
 
 #if CVX_HAVE_XCB
 #include <xcb/xcb.h>
+#elif defined(_WIN32)
+#include <windows.h>
 #endif
 
 namespace cvx {
@@ -31,6 +33,24 @@ void set_motif_hints(QWidget& window, const FrameHints& hints) {
                         atom->atom, atom->atom, 32, static_cast<std::uint32_t>(data.size()), data.data());
     xcb_flush(connection);
     std::free(atom);
+}
+#elif defined(_WIN32)
+// Windows has no such hints: the window's own style says what is drawn. Without a
+// title, the caption and its buttons go and a thin border stays, the window size
+// (the client area) staying as it is.
+void set_motif_hints(QWidget& window, const FrameHints& hints) {
+    if (!(hints.fields & FrameHints::kDecorationsField) || (hints.decorations & FrameHints::kTitle)) return;
+    const HWND handle = reinterpret_cast<HWND>(window.winId());
+    LONG_PTR style = GetWindowLongPtrW(handle, GWL_STYLE);
+    style &=
+        ~static_cast<LONG_PTR>(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    style |= WS_BORDER;
+    SetWindowLongPtrW(handle, GWL_STYLE, style);
+    RECT frame = {0, 0, window.width(), window.height()};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(style), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_EXSTYLE)));
+    SetWindowPos(handle, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 #else
 void set_motif_hints(QWidget&, const FrameHints&) {}

@@ -5,7 +5,8 @@
 // Qt sets these hints from a window's flags, and no combination of flags asks for
 // a frame without a title bar: a window without a title hint gets no frame at all.
 // The about window and the splash window want exactly that (a fixed frame, no title
-// bar, no title-bar buttons), so they set the hints themselves.
+// bar, no title-bar buttons), so they set the hints themselves. On Windows the same
+// request becomes the window's own style (a thin border, no caption).
 
 #include <QWidget>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #     the user's catalogue alone;
 #   - the same for the current user only, without elevation, into /D=<folder>;
 #   - the zip, unpacked into a folder whose name holds a space and letters outside
-#     any ANSI code page: "corvatex-cli.exe check catalogue" finds nothing, and
+#     any ANSI code page: "corvatex-cli.exe check -C catalogue" finds nothing, and
 #     corvatex.exe started elsewhere works on the catalogue beside it.
 # Usage: check_windows_release.sh <setup.exe> <zip> <version> <publisher> <editor_wine.sh> <work folder>
 set -euo pipefail
@@ -105,9 +105,9 @@ wait_wine
 check_installed CurrentUser "$target"
 
 use_prefix "$work/prefix-zip"
-check=$(cd "$unpacked" && run corvatex-cli.exe check catalogue | tr -d '\r') ||
-  fail "corvatex-cli.exe check catalogue in the unpacked zip failed: $check"
-[ -z "$check" ] || fail "corvatex-cli.exe check catalogue found: $check"
+check=$(cd "$unpacked" && run corvatex-cli.exe check -C catalogue | tr -d '\r') ||
+  fail "corvatex-cli.exe check -C catalogue in the unpacked zip failed: $check"
+[ -z "$check" ] || fail "corvatex-cli.exe check -C catalogue found: $check"
 bash "$editor_wine" start "$WINEPREFIX" "$unpacked/corvatex.exe" "$work/elsewhere" "$work/zip-start" ||
   fail "corvatex.exe from the unpacked zip did not start (see $work/zip-start)"
 [ ! -e "$(local_app_data)/Corvatex" ] || fail "the portable editor made a catalogue of its own"

@@ -123,9 +123,10 @@ Status read_list_file(const std::string& catalogue_path, std::vector<std::string
     const std::filesystem::path path = resolve_path(catalogue_path);
     std::string data;
     std::string reason;
-    if (!read_whole_file(path, data, reason)) return Status::failure(path.string(), reason);
+    if (!read_whole_file(path, data, reason)) return Status::failure(FileAction::Read, path.string(), reason);
     if (!read_list_fields(data, fields))
-        return Status::failure(path.string(), "the list file is empty (input past end of file)");
+        return Status::failure(FileAction::Read, path.string(),
+                               "the list file is empty (input past end of file)");
     return Status::success();
 }
 

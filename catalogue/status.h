@@ -7,17 +7,21 @@
 
 namespace cvx {
 
+// What the program was doing with a file when it failed: the verb of the message.
+enum class FileAction { Read, Write };
+
 class Status {
 public:
     Status() = default;  // success
     static Status success() { return Status(); }
-    // `action` is the verb of the message: "read" or "write".
-    static Status failure(std::string file, std::string reason, std::string action = "read") {
+    // `action` says whether `file` failed to be read or written; every caller says
+    // which, so that a failed write is never reported as a failed read.
+    static Status failure(FileAction action, std::string file, std::string reason) {
         Status s;
         s.ok_ = false;
         s.file_ = std::move(file);
         s.reason_ = std::move(reason);
-        s.action_ = std::move(action);
+        s.action_ = action;
         return s;
     }
 
@@ -36,7 +40,7 @@ private:
     bool ok_ = true;
     std::string file_;
     std::string reason_;
-    std::string action_;
+    FileAction action_ = FileAction::Read;
 };
 
 }  // namespace cvx

@@ -164,7 +164,8 @@ bool frm_main::load() {
         if (QDir::setCurrent(*folder))
             filled = cvx::fill_lists(*lists_);
         else
-            filled = cvx::Status::failure(cvx::path_bytes(*folder), "cannot be opened as a folder");
+            filled = cvx::Status::failure(cvx::FileAction::Read, cvx::path_bytes(*folder),
+                                          "cannot be opened as a folder");
         note = QStringLiteral("The catalogue is read from the folder chosen:\n") +
                QDir::toNativeSeparators(QDir::currentPath());
         // The splash phase starts anew for the catalogue chosen.

@@ -120,7 +120,7 @@ std::string check_part_name(const std::string& name, const std::string& folder) 
 Status append_part_name(const std::string& list_file, const std::string& name) {
     const fs::path path = resolve_path(list_file);
     std::string data, reason;
-    if (!read_whole_file(path, data, reason)) return Status::failure(path.string(), reason);
+    if (!read_whole_file(path, data, reason)) return Status::failure(FileAction::Read, path.string(), reason);
 
     std::vector<std::string> entries;
     if (!read_list_fields(data, entries)) entries.clear();  // no entry yet
@@ -130,7 +130,8 @@ Status append_part_name(const std::string& list_file, const std::string& name) {
     for (const std::string& entry : entries) content += list_line_for(entry) + "\r\n";
     content += name + "\r\n";
 
-    if (!write_whole_file(path, content, reason)) return Status::failure(path.string(), reason);
+    if (!write_whole_file(path, content, reason))
+        return Status::failure(FileAction::Write, path.string(), reason);
     return Status::success();
 }
 

@@ -12,7 +12,7 @@ namespace {
 Status paint_file(PictureSource& pictures, SkinCanvas& canvas, const std::string& catalogue_path, int x,
                   int y, RasterOp op) {
     const SourcedPicture sourced = pictures.catalogue_picture(catalogue_path);
-    if (!sourced.ok()) return Status::failure(sourced.file, sourced.picture.reason);
+    if (!sourced.ok()) return Status::failure(FileAction::Read, sourced.file, sourced.picture.reason);
     canvas.paint(sourced.picture.image, x, y, op);
     return Status::success();
 }
@@ -66,7 +66,7 @@ Status draw_part(PartLists& lists, SkinCanvas& canvas, int index, PictureSource&
 
 Status load_skin(PartLists& lists, SkinCanvas& canvas, const std::string& path, PictureSource& pictures) {
     const SourcedPicture sourced = pictures.file_picture(path);
-    if (!sourced.ok()) return Status::failure(path, sourced.picture.reason);
+    if (!sourced.ok()) return Status::failure(FileAction::Read, path, sourced.picture.reason);
     load_skin_picture(lists, canvas, sourced.picture.image);
     return Status::success();
 }

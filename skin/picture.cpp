@@ -329,12 +329,12 @@ EncodedPicture encode_picture(const QImage& image, PictureFormat format) {
 
 Status save_picture(const QImage& image, const std::string& path, PictureFormat format) {
     const EncodedPicture encoded = encode_picture(image, format);
-    if (!encoded.ok()) return Status::failure(path, encoded.reason, "write");
+    if (!encoded.ok()) return Status::failure(FileAction::Write, path, encoded.reason);
     std::string reason;
     if (!write_whole_file(
             path, std::string_view(encoded.bytes.constData(), static_cast<std::size_t>(encoded.bytes.size())),
             reason))
-        return Status::failure(path, reason, "write");
+        return Status::failure(FileAction::Write, path, reason);
     return Status::success();
 }
 

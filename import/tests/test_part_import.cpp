@@ -500,6 +500,8 @@ TEST(AppendPartName, AFailedRewriteKeepsTheListFileAsItWas) {
     }
     EXPECT_FALSE(s.ok());
     EXPECT_NE(s.reason().find("File too large"), std::string::npos) << s.reason();
+    EXPECT_EQ(s.message().rfind("Cannot write \"", 0), 0u)
+        << "a failed write is no failed read: " << s.message();
     EXPECT_EQ(cat.read("Shoes/content.txt"), list);
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(cat.root() / "Shoes"))
@@ -514,6 +516,7 @@ TEST(AppendPartName, AMissingListFileFailsNamingIt) {
     EXPECT_FALSE(s.ok());
     EXPECT_NE(s.file().find("content.txt"), std::string::npos);
     EXPECT_FALSE(s.reason().empty());
+    EXPECT_EQ(s.message().rfind("Cannot read \"", 0), 0u) << s.message();
     EXPECT_FALSE(cat.exists("Hands/content.txt"));
 }
 

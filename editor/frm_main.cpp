@@ -8,11 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -102,21 +104,34 @@ frm_main::~frm_main() {
 void frm_main::add_shortcuts(QWidget* window) {
     // On another window (the zoom window) the keys act as in the main window, and as
     // there do nothing while a secondary window holds the main window's input.
-    const auto add = [this, window](QKeySequence keys, auto slot) {
-        connect(new QShortcut(keys, window), &QShortcut::activated, this, [this, slot] {
-            if (!blocker_->blocked()) std::invoke(slot, this);
-        });
+    for (const EditorKey& key : editor_keys()) {
+        connect(new QShortcut(QKeySequence(key.keys), window), &QShortcut::activated, this,
+                [this, run = key.run] {
+                    if (!blocker_->blocked()) run(*this);
+                });
+    }
+}
+
+const std::vector<frm_main::EditorKey>& frm_main::editor_keys() {
+    static const std::vector<EditorKey> keys = {
+        {Qt::CTRL | Qt::Key_Z, [](frm_main& w) { w.undo(); }},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, [](frm_main& w) { w.redo(); }},
+        {Qt::CTRL | Qt::Key_Y, [](frm_main& w) { w.redo(); }},
+        {Qt::CTRL | Qt::Key_C, [](frm_main& w) { w.copy_canvas(); }},
+        {Qt::CTRL | Qt::Key_V, [](frm_main& w) { w.paste(); }},
+        // The four buttons, as a click on them.
+        {Qt::CTRL | Qt::Key_O, [](frm_main& w) { w.ui_->but_load->click(); }},
+        {Qt::CTRL | Qt::Key_S, [](frm_main& w) { w.ui_->but_save->click(); }},
+        {Qt::CTRL | Qt::Key_R, [](frm_main& w) { w.ui_->but_random->click(); }},
+        {Qt::CTRL | Qt::Key_I, [](frm_main& w) { w.ui_->but_import->click(); }},
     };
-    add(QKeySequence(Qt::CTRL | Qt::Key_Z), &frm_main::undo);
-    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &frm_main::redo);
-    add(QKeySequence(Qt::CTRL | Qt::Key_Y), &frm_main::redo);
-    add(QKeySequence(Qt::CTRL | Qt::Key_C), &frm_main::copy_canvas);
-    add(QKeySequence(Qt::CTRL | Qt::Key_V), &frm_main::paste);
-    // The four buttons, as a click on them.
-    add(QKeySequence(Qt::CTRL | Qt::Key_O), [](frm_main* w) { w->ui_->but_load->click(); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_S), [](frm_main* w) { w->ui_->but_save->click(); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_R), [](frm_main* w) { w->ui_->but_random->click(); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_I), [](frm_main* w) { w->ui_->but_import->click(); });
+    return keys;
+}
+
+bool frm_main::is_editor_key(const QKeyEvent* event) {
+    const QKeyCombination pressed(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key()));
+    return std::any_of(editor_keys().begin(), editor_keys().end(),
+                       [&](const EditorKey& key) { return key.keys == pressed; });
 }
 
 bool frm_main::load() {
@@ -382,12 +397,7 @@ bool frm_main::eventFilter(QObject* watched, QEvent* event) {
                 // The editor's keys win over the list's own text editing, except a
                 // copy of selected text and a paste of text.
                 auto* key = static_cast<QKeyEvent*>(event);
-                const bool editor_key = (key->modifiers() & Qt::ControlModifier) &&
-                                        !(key->modifiers() & Qt::AltModifier) &&
-                                        QList<int>{Qt::Key_Z, Qt::Key_Y, Qt::Key_C, Qt::Key_V,
-                                                   Qt::Key_O, Qt::Key_S, Qt::Key_R, Qt::Key_I}
-                                            .contains(key->key());
-                if (editor_key && !list_takes_key(box, key)) {
+                if (is_editor_key(key) && !list_takes_key(box, key)) {
                     event->ignore();
                     return true;
                 }

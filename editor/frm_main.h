@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "catalogue/part_lists.h"
 #include "combo_part_lists.h"
@@ -162,6 +163,15 @@ private:
     void place_zoom_window();
     // The editor's keys (undo, redo, copy, paste, the four buttons) on `window`.
     void add_shortcuts(QWidget* window);
+    // One of the editor's keys, and what it does.
+    struct EditorKey {
+        QKeyCombination keys;
+        void (*run)(frm_main&);
+    };
+    // The editor's keys: the shortcuts are made from this table, and the lists'
+    // text editing gives way to exactly these keys (list_takes_key aside).
+    static const std::vector<EditorKey>& editor_keys();
+    static bool is_editor_key(const QKeyEvent* event);
     // Whether a list's own text editing takes key `event` (a ShortcutOverride)
     // instead of the editor's key of the same combination.
     bool list_takes_key(QComboBox* box, const QKeyEvent* event) const;

@@ -11,9 +11,9 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/file_access.h"
 #include "catalogue/list_field.h"
+#include "catalogue/part_region.h"
 #include "catalogue/path_resolution.h"
 #include "import/part_import.h"
-#include "skin/part_region.h"
 #include "skin/picture.h"
 #include "skin/qt_path.h"
 

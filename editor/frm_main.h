@@ -28,12 +28,12 @@
 #include "skin/skin_canvas.h"
 
 #include "dropped_file.h"
-#include "editor_state.h"
 #include "frm_Splash.h"
 #include "frm_zoom.h"
 #include "input_blocker.h"
 #include "secondary_window.h"
-#include "undo_history.h"
+#include "undo/editor_state.h"
+#include "undo/undo_history.h"
 
 namespace Ui {
 class frm_main;

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "catalogue/catalogue.h"
-#include "skin/part_region.h"
+#include "catalogue/part_region.h"
 
 namespace cvx {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "catalogue/catalogue.h"
-#include "skin/part_region.h"
+#include "catalogue/part_region.h"
 #include "skin/skin_canvas.h"
 
 namespace cvx {

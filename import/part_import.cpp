@@ -6,8 +6,8 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/file_access.h"
 #include "catalogue/memory_part_lists.h"
+#include "catalogue/part_region.h"
 #include "catalogue/path_resolution.h"
-#include "skin/part_region.h"
 #include "skin/picture.h"
 
 namespace cvx {

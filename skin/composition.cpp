@@ -1,7 +1,7 @@
 #include "composition.h"
 
 #include "catalogue/catalogue.h"
-#include "skin/part_region.h"
+#include "catalogue/part_region.h"
 #include "skin/picture.h"
 
 namespace cvx {

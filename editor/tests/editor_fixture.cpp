@@ -10,8 +10,8 @@
 #include <QWindow>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/part_region.h"
 #include "skin/composition.h"
-#include "skin/part_region.h"
 #include "skin/picture.h"
 #include "skin_file_dialog.h"
 

@@ -2,8 +2,7 @@
 // arrow keys, "Generate random", "Load skin", a dropped file, a pasted picture, text
 // typed between them), undone and redone with the keys, each state checked against
 // the canvas, the eight texts and the accessory lists' enabled state recorded along
-// the way. And the history itself on plain lists: its bound, and what a new command
-// after an undo drops.
+// the way. (The history itself on plain lists: undo/tests.)
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -18,8 +17,8 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/memory_part_lists.h"
 #include "editor_fixture.h"
-#include "editor_state.h"
-#include "undo_history.h"
+#include "undo/editor_state.h"
+#include "undo/undo_history.h"
 
 namespace cvx_test {
 namespace {
@@ -301,119 +300,6 @@ TEST_F(EditorTest, ACommandThatChangesNothingIsNoStep) {
     cvx::DialogSeam::set_next_file_name(path("junk.bmp"));
     QTest::mouseClick(w.findChild<QPushButton*>("but_load"), Qt::LeftButton);
     EXPECT_EQ(w.history().undo_count(), 1u) << "only the first pick repainted the pants";
-}
-
-// The history on plain lists: one state per step, told apart by the face text and
-// by one canvas pixel.
-class UndoHistoryTest : public ::testing::Test {
-protected:
-    void command(int n) {
-        cvx::EditorState before = cvx::capture_state(lists_, canvas_);
-        lists_.set_current_text(PartCategory::Face, "face " + std::to_string(n));
-        QImage dot(1, 1, QImage::Format_RGB32);
-        dot.fill(qRgb(n & 255, n >> 8, 7));
-        canvas_.paint(dot, n % 256, n / 256);
-        lists_.set_accessory_lists_enabled(n % 2 == 0);
-        history_.record(std::move(before), cvx::capture_state(lists_, canvas_));
-    }
-    cvx::MemoryPartLists lists_;
-    cvx::SkinCanvas canvas_;
-    cvx::UndoHistory history_;
-};
-
-TEST_F(UndoHistoryTest, KeepsTheLastHundredStepsAndForgetsOlderOnes) {
-    std::vector<cvx::EditorState> states{cvx::capture_state(lists_, canvas_)};
-    for (int n = 1; n <= 150; ++n) {
-        command(n);
-        states.push_back(cvx::capture_state(lists_, canvas_));
-    }
-    EXPECT_EQ(history_.step_count(), cvx::UndoHistory::kMaxSteps);
-    int undone = 0;
-    while (history_.undo(lists_, canvas_)) ++undone;
-    EXPECT_EQ(undone, 100);
-    EXPECT_TRUE(cvx::capture_state(lists_, canvas_) == states[50]) << "back to the state after step 50";
-    while (history_.redo(lists_, canvas_)) ++undone;
-    EXPECT_TRUE(cvx::capture_state(lists_, canvas_) == states[150]);
-}
-
-TEST_F(UndoHistoryTest, ANewStepAfterAnUndoDropsTheStepsThatCouldBeRedone) {
-    for (int n = 1; n <= 5; ++n) command(n);
-    ASSERT_TRUE(history_.undo(lists_, canvas_));
-    ASSERT_TRUE(history_.undo(lists_, canvas_));
-    EXPECT_TRUE(history_.can_redo());
-    command(99);
-    EXPECT_FALSE(history_.can_redo());
-    EXPECT_FALSE(history_.redo(lists_, canvas_));
-    EXPECT_EQ(history_.step_count(), 4u);
-    EXPECT_EQ(lists_.current_text(PartCategory::Face), "face 99");
-    ASSERT_TRUE(history_.undo(lists_, canvas_));
-    EXPECT_EQ(lists_.current_text(PartCategory::Face), "face 3");
-}
-
-// A run of commands joins one step while nothing else comes in between; it goes
-// away when the run comes back to where it began.
-TEST_F(UndoHistoryTest, ARunOfCommandsIsOneStep) {
-    const auto now = [&] { return cvx::capture_state(lists_, canvas_); };
-    // A command of run `run` (nothing: no run) that sets the face text to `text`.
-    const auto command = [&](const std::string& text, std::optional<int> run) {
-        cvx::EditorState before = now();
-        lists_.set_current_text(PartCategory::Face, text);
-        history_.record(std::move(before), now(), run);
-    };
-    const cvx::EditorState start = now();
-    for (const char* text : {"a", "b", "c", "d"}) command(text, 0);
-    EXPECT_EQ(history_.step_count(), 1u);
-    const cvx::EditorState browsed = now();
-    ASSERT_TRUE(history_.undo(lists_, canvas_));
-    EXPECT_TRUE(now() == start);
-    ASSERT_TRUE(history_.redo(lists_, canvas_));
-    EXPECT_TRUE(now() == browsed);
-
-    // After a redo (as after an undo) the run is over: a new step.
-    command("e", 0);
-    EXPECT_EQ(history_.step_count(), 2u);
-    // Another run, a command of no run, end_run and a change from outside (typing)
-    // each end the run.
-    command("f", 1);
-    command("g", 0);
-    EXPECT_EQ(history_.step_count(), 4u);
-    command("h", std::nullopt);
-    command("i", 0);
-    EXPECT_EQ(history_.step_count(), 6u);
-    history_.end_run();
-    command("j", 0);
-    EXPECT_EQ(history_.step_count(), 7u);
-    lists_.set_current_text(PartCategory::Pants, "typed");
-    command("k", 0);
-    EXPECT_EQ(history_.step_count(), 8u);
-    command("l", 0);
-    EXPECT_EQ(history_.step_count(), 8u) << "the run goes on after the typed text";
-
-    // Back to where the run began: the step goes, and the run goes on from there.
-    const cvx::EditorState before_run = now();
-    history_.end_run();
-    command("m", 2);
-    command("n", 2);
-    EXPECT_EQ(history_.step_count(), 9u);
-    command("l", 2);
-    EXPECT_EQ(history_.step_count(), 8u);
-    EXPECT_TRUE(now() == before_run);
-    command("o", 2);
-    EXPECT_EQ(history_.step_count(), 9u);
-    ASSERT_TRUE(history_.undo(lists_, canvas_));
-    EXPECT_TRUE(now() == before_run);
-}
-
-// Consecutive steps share the canvas between one step's result and the next one's
-// start: the full history holds 101 canvases, not 200, also after an undo and a new
-// step.
-TEST_F(UndoHistoryTest, ConsecutiveStepsShareTheirCanvasPixels) {
-    for (int n = 1; n <= 120; ++n) command(n);
-    EXPECT_EQ(history_.canvas_copies(), cvx::UndoHistory::kMaxSteps + 1);
-    for (int n = 0; n < 10; ++n) ASSERT_TRUE(history_.undo(lists_, canvas_));
-    command(500);
-    EXPECT_EQ(history_.step_count(), 91u);
-    EXPECT_EQ(history_.canvas_copies(), 92u);
 }
 
 }  // namespace

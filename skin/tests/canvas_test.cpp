@@ -3,8 +3,8 @@
 #include <QFile>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/part_region.h"
 #include "picture_fixtures.h"
-#include "skin/part_region.h"
 #include "skin/skin_canvas.h"
 
 namespace cvx {

@@ -6,11 +6,11 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/memory_part_lists.h"
+#include "catalogue/part_region.h"
 #include "catalogue/path_resolution.h"
 #include "catalogue/tests/temp_folder.h"
 #include "picture_fixtures.h"
 #include "skin/composition.h"
-#include "skin/part_region.h"
 #include "skin/picture.h"
 
 namespace cvx {

@@ -1,4 +1,4 @@
-#include "undo_history.h"
+#include "undo/undo_history.h"
 
 #include <set>
 

@@ -10,9 +10,9 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/memory_part_lists.h"
+#include "catalogue/part_region.h"
 #include "import_fixture.h"
 #include "part_import.h"
-#include "skin/part_region.h"
 #include "skin/picture.h"
 #include "skin/skin_canvas.h"
 

@@ -1,4 +1,4 @@
-#include "editor_state.h"
+#include "undo/editor_state.h"
 
 namespace cvx {
 

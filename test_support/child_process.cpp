@@ -1,6 +1,7 @@
 #include "child_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
@@ -44,6 +46,13 @@ bool set_up_child(const ChildOptions& options, int output_write_fd) {
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount(options.bind.source.c_str(), options.bind.target.c_str(), nullptr, MS_BIND, nullptr) != 0)
             return false;
+    }
+    if (options.unprivileged && ::geteuid() == 0) {
+        constexpr uid_t kNobody = 65534;
+        constexpr gid_t kNoGroup = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNoGroup, kNoGroup, kNoGroup) != 0 ||
+            ::setresuid(kNobody, kNobody, kNobody) != 0)
+            ::_exit(126);
     }
     if (options.limits.address_space) {
         const rlimit rl{options.limits.address_space, options.limits.address_space};
@@ -92,6 +101,23 @@ ChildProcess ChildProcess::run_program(const std::vector<std::string>& argv, con
 
 ChildProcess ChildProcess::run_function(const std::function<int()>& body, const ChildOptions& options) {
     return start([&body] { ::_exit(body()); }, options);
+}
+
+std::string run_unprivileged(const std::function<std::string()>& body) {
+    if (::geteuid() != 0) return body();
+    ChildOptions options;
+    options.unprivileged = true;
+    const RunResult result = ChildProcess::run_function(
+                                 [&body] {
+                                     const std::string text = body();
+                                     std::fwrite(text.data(), 1, text.size(), stdout);
+                                     std::fflush(stdout);
+                                     return 0;
+                                 },
+                                 options)
+                                 .wait();
+    if (result.exit_code != 0) throw std::runtime_error("the unprivileged child failed");
+    return result.out;
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept

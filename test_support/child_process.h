@@ -38,6 +38,9 @@ struct ChildOptions {
     bool capture_output = true;        // false: standard output goes to /dev/null
     bool quiet = false;                // standard input (and error) from/to /dev/null
     std::filesystem::path error_file;  // standard error into this file (made or emptied)
+    // Run by root, the child gives up root's rights and runs as the unprivileged
+    // user and group 65534 (nobody, nogroup), so that permission checks apply.
+    bool unprivileged = false;
 };
 
 struct RunResult {
@@ -71,6 +74,12 @@ private:
     pid_t pid_ = -1;
     int output_fd_ = -1;
 };
+
+// Runs `body` as a user without root's rights (in a child process that gives them
+// up when the test runs as root; directly otherwise) and returns its text. For the
+// checks of what the system refuses a user: the folders `body` works in must be
+// open to others (the test's temporary folder is made 0755 by the caller).
+std::string run_unprivileged(const std::function<std::string()>& body);
 
 // Runs `exe` without arguments in `dir` and waits for it.
 RunResult run_in(const std::string& exe, const std::filesystem::path& dir, Limits limits = {},

@@ -1,99 +1,113 @@
 // Whole-file reads and rewrites of the catalogue's files and the reasons their
-// failures give.
+// failures give. Permission rows run as an unprivileged user (root passes
+// permission checks).
+
+#include "catalogue/file_access.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 
-#include "catalogue/file_access.h"
-#include "temp_folder.h"
+#include "test_support/child_process.h"
+#include "test_support/temp_dir.h"
 
-namespace cvx {
+namespace cvx::test {
 namespace {
 
 namespace fs = std::filesystem;
-using test::TempFolder;
-using test::write_file;
 
 struct FailureCase {
     const char* name;
-    std::function<void()> make;
+    std::function<void(const fs::path&)> make;
     const char* path;
     const char* reason;
-    bool needs_user = false;  // root passes permission checks
+    bool as_user = false;  // checked as a user without root's rights
 };
+
+// `operation` in `dir`, as an unprivileged user when the case asks for it; its reason.
+std::string reason_of(const FailureCase& c, const TempDir& dir,
+                      const std::function<std::string(const fs::path&)>& operation) {
+    const fs::path path = dir / c.path;
+    if (!c.as_user) return operation(path);
+    fs::permissions(dir.path(), fs::perms(0755));
+    return run_unprivileged([&] { return operation(path); });
+}
 
 TEST(ReadWholeFile, ReasonsForEachFailure) {
     const FailureCase cases[] = {
-        {"missing file", [] {}, "Face/b.txt", "file not found"},
-        {"missing folder", [] {}, "Nope/b.txt", "folder not found"},
-        {"a file on the way", [] {}, "Face/a.txt/b.txt", "folder not found"},
-        {"a folder", [] {}, "Face", "is a folder"},
-        {"no read permission", [] { fs::permissions("Face/a.txt", fs::perms::none); }, "Face/a.txt",
-         "permission denied", true},
+        {"missing file", [](const fs::path&) {}, "Face/b.txt", "file not found"},
+        {"missing folder", [](const fs::path&) {}, "Nope/b.txt", "folder not found"},
+        {"a file on the way", [](const fs::path&) {}, "Face/a.txt/b.txt", "folder not found"},
+        {"a folder", [](const fs::path&) {}, "Face", "is a folder"},
+        {"no read permission", [](const fs::path& d) { fs::permissions(d / "Face/a.txt", fs::perms::none); },
+         "Face/a.txt", "permission denied", true},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needs_user && ::geteuid() == 0) continue;
-        TempFolder dir;
-        write_file("Face/a.txt", "abc");
-        c.make();
-        std::string data = "stale", reason;
-        EXPECT_FALSE(read_whole_file(std::string(c.path), data, reason));
+        TempDir dir;
+        write_file(dir / "Face/a.txt", "abc");
+        fs::permissions(dir / "Face", fs::perms(0755));
+        c.make(dir.path());
+        const std::string reason = reason_of(c, dir, [](const fs::path& path) {
+            std::string data = "stale", why;
+            if (read_whole_file(path, data, why)) return std::string("read");
+            return data.empty() ? why : "data left: " + data;
+        });
         EXPECT_EQ(reason, c.reason);
-        EXPECT_EQ(data, "");
     }
-    TempFolder dir;
-    write_file("Face/a.txt", "abc");
+    TempDir dir;
+    write_file(dir / "Face/a.txt", "abc");
     std::string data, reason;
-    ASSERT_TRUE(read_whole_file(std::string("Face/a.txt"), data, reason)) << reason;
+    ASSERT_TRUE(read_whole_file(dir / "Face/a.txt", data, reason)) << reason;
     EXPECT_EQ(data, "abc");
 }
 
 TEST(WriteWholeFile, ReplacesCompletelyAndLeavesNoTemporaryFile) {
-    TempFolder dir;
-    write_file("Face/content.txt", "old old old\r\n");
-    fs::permissions("Face/content.txt", fs::perms(0640));
+    TempDir dir;
+    write_file(dir / "Face/content.txt", "old old old\r\n");
+    fs::permissions(dir / "Face/content.txt", fs::perms(0640));
     std::string reason;
-    ASSERT_TRUE(write_whole_file(std::string("Face/content.txt"), "new\r\n", reason)) << reason;
-    EXPECT_EQ(test::read_file("Face/content.txt"), "new\r\n");
-    EXPECT_EQ(fs::status("Face/content.txt").permissions(), fs::perms(0640));
-    int files = 0;
-    for (auto& e : fs::recursive_directory_iterator(".")) files += e.is_regular_file();
-    EXPECT_EQ(files, 1);
+    ASSERT_TRUE(write_whole_file(dir / "Face/content.txt", "new\r\n", reason)) << reason;
+    EXPECT_EQ(read_file(dir / "Face/content.txt"), "new\r\n");
+    EXPECT_EQ(fs::status(dir / "Face/content.txt").permissions(), fs::perms(0640));
+    EXPECT_EQ(list_names(dir / "Face"), std::set<std::string>{"content.txt"});
 }
 
 TEST(WriteWholeFile, ReasonsForEachFailureAndNothingWritten) {
     const FailureCase cases[] = {
-        {"missing folder", [] {}, "Missing/content.txt", "folder not found"},
-        {"a folder", [] {}, "Face", "is a folder"},
-        {"a read-only file", [] { fs::permissions("Face/content.txt", fs::perms(0444)); }, "Face/content.txt",
-         "permission denied"},
-        {"a named pipe", [] { ASSERT_EQ(::mkfifo("Face/pipe", 0666), 0); }, "Face/pipe",
-         "not a regular file"},
-        {"a folder that may not be written", [] { fs::permissions("Face", fs::perms(0555)); },
+        {"missing folder", [](const fs::path&) {}, "Missing/content.txt", "folder not found"},
+        {"a folder", [](const fs::path&) {}, "Face", "is a folder"},
+        {"a read-only file",
+         [](const fs::path& d) { fs::permissions(d / "Face/content.txt", fs::perms(0444)); },
+         "Face/content.txt", "permission denied"},
+        {"a named pipe", [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "Face/pipe").c_str(), 0666), 0); },
+         "Face/pipe", "not a regular file"},
+        {"a folder that may not be written",
+         [](const fs::path& d) {
+             fs::permissions(d / "Face/content.txt", fs::perms(0666));
+             fs::permissions(d / "Face", fs::perms(0555));
+         },
          "Face/content.txt", "permission denied", true},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needs_user && ::geteuid() == 0) continue;
-        TempFolder dir;
-        write_file("Face/content.txt", "old\r\n");
-        c.make();
-        std::string reason;
-        EXPECT_FALSE(write_whole_file(std::string(c.path), "new\r\n", reason));
+        TempDir dir;
+        write_file(dir / "Face/content.txt", "old\r\n");
+        fs::permissions(dir / "Face", fs::perms(0755));
+        c.make(dir.path());
+        const std::string reason = reason_of(c, dir, [](const fs::path& path) {
+            std::string why;
+            return write_whole_file(path, "new\r\n", why) ? std::string("written") : why;
+        });
         EXPECT_EQ(reason, c.reason);
-        fs::permissions("Face", fs::perms(0755));
-        EXPECT_EQ(test::read_file("Face/content.txt"), "old\r\n");
-        std::size_t entries = 0;
-        for (auto it = fs::directory_iterator("Face"); it != fs::directory_iterator(); ++it) ++entries;
-        EXPECT_EQ(entries, fs::exists(fs::symlink_status("Face/pipe")) ? 2u : 1u)
-            << "a temporary file is left";
+        fs::permissions(dir / "Face", fs::perms(0755));
+        EXPECT_EQ(read_file(dir / "Face/content.txt"), "old\r\n");
+        const bool pipe = fs::exists(fs::symlink_status(dir / "Face/pipe"));
+        EXPECT_EQ(list_names(dir / "Face").size(), pipe ? 2u : 1u) << "a temporary file is left";
     }
 }
 
 }  // namespace
-}  // namespace cvx
+}  // namespace cvx::test

@@ -17,7 +17,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -273,11 +272,12 @@ TEST(SaveFile, RefusesWhatMayNotBeReplaced) {
          "locked/t",
          {EACCES, EPERM}},
     };
+    std::string not_set_up;  // rows that this machine cannot set up
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         if (!c.make(dir)) {
-            std::cout << "skipped, cannot be set up here: " << c.name << "\n";
+            not_set_up += std::string(not_set_up.empty() ? "" : ", ") + c.name;
             continue;
         }
         const auto before = test::file_tree(dir.path());
@@ -288,6 +288,7 @@ TEST(SaveFile, RefusesWhatMayNotBeReplaced) {
         std::error_code ignored;  // lets the folder be removed after a non-root run
         fs::permissions(dir / "locked", fs::perms(0755), ignored);
     }
+    if (!not_set_up.empty()) GTEST_SKIP() << "cannot be set up here: " << not_set_up;
 }
 
 TEST(SaveFile, InvalidNamesAreRefused) {
@@ -349,6 +350,7 @@ TEST(CommitTogether, BothOrNeither) {
         {"second is a mount point, first new", false, true, false},
         {"second is immutable, first replaced", true, true, true},
     };
+    std::string not_set_up;  // rows that this machine cannot set up
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
@@ -374,13 +376,13 @@ TEST(CommitTogether, BothOrNeither) {
             options.bind = {(dir / "mounted").string(), (dir / "bank/sfx.SDT").string()};
             result = test::ChildProcess::run_function(commit_pair, options).wait().exit_code;
             if (result == test::kNoMountNamespace) {
-                std::cout << "skipped, no mount namespace here: " << c.name << "\n";
+                not_set_up += std::string(not_set_up.empty() ? "" : ", ") + c.name + " (no mount namespace)";
                 continue;
             }
         } else {
             result = commit_pair();
             if (result == -2) {
-                std::cout << "skipped, cannot make a file immutable here: " << c.name << "\n";
+                not_set_up += std::string(not_set_up.empty() ? "" : ", ") + c.name + " (no immutable files)";
                 continue;
             }
         }
@@ -395,6 +397,7 @@ TEST(CommitTogether, BothOrNeither) {
                 (std::map<std::string, std::string>{{"sfx.RAW", "new samples"}, {"sfx.SDT", "new index"}}));
         }
     }
+    if (!not_set_up.empty()) GTEST_SKIP() << "cannot be set up here: " << not_set_up;
 }
 
 TEST(TemporaryNames, RecogniseOnlyTheirOwnPattern) {

@@ -62,7 +62,7 @@ int run_batch(const Arguments& arguments) {
 
     std::string data, reason;
     if (!read_whole_file(recipe_path, data, reason))
-        return parser.failure("Cannot read \"" + recipe_given + "\": " + reason);
+        return parser.failure("Cannot read " + files::quoted_text(recipe_given) + ": " + reason);
     CsvReader reader(data);
     CsvRecord record;
     std::string problem;
@@ -86,7 +86,7 @@ int run_batch(const Arguments& arguments) {
         if (planned.row.problem.empty()) {
             const auto [it, added] = line_of_output.emplace(planned.row.output, record.line);
             if (!added)
-                planned.row.problem = "the output \"" + planned.row.output + "\" is made by line " +
+                planned.row.problem = "the output " + files::quoted_text(planned.row.output) + " is made by line " +
                                       std::to_string(it->second) + " already";
         }
         planned.row.recipe.base = base_path(recipe_path, planned.row.recipe.base);

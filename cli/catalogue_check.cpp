@@ -13,6 +13,7 @@
 #include "catalogue/list_field.h"
 #include "catalogue/part_region.h"
 #include "catalogue/path_resolution.h"
+#include "files/message_text.h"
 #include "import/part_import.h"
 #include "skin/picture.h"
 #include "skin/qt_path.h"
@@ -32,7 +33,7 @@ std::string folded(std::string name) {
     return name;
 }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& text) { return files::quoted_text(text); }
 
 std::string at(int x, int y) { return std::to_string(x) + ", " + std::to_string(y); }
 

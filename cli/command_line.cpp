@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "catalogue/file_access.h"
+#include "files/message_text.h"
 #include "files/path_text.h"
 
 namespace cvx::cli {
@@ -55,6 +56,33 @@ QString latin1_of(const std::string& bytes) {
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+namespace {
+
+// How the user typed the option Qt names `name`: "--name" or "-n", as in `typed`.
+std::string as_typed(const QString& name, const QStringList& typed) {
+    for (qsizetype i = 1; i < typed.size(); ++i) {
+        const QString& argument = typed[i];
+        if (argument == QStringLiteral("--")) break;
+        if (!argument.startsWith(u'-')) continue;
+        QString bare = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+        bare = bare.left(bare.indexOf(u'='));
+        if (bare == name) return bytes_of(argument.left(argument.indexOf(u'=')));
+    }
+    return (name.size() == 1 ? "-" : "--") + bytes_of(name);
+}
+
+// "--face", or "-o/--output" for an option with a short name too.
+std::string option_label(const QStringList& names) {
+    std::string label;
+    for (const QString& name : names) {
+        if (!label.empty()) label += "/";
+        label += (name.size() == 1 ? "-" : "--") + bytes_of(name);
+    }
+    return label;
+}
+
+}  // namespace
+
 SubcommandParser::SubcommandParser(std::string name, const std::string& synopsis,
                                    const std::string& description)
     : name_(std::move(name)),
@@ -71,6 +99,7 @@ SubcommandParser::SubcommandParser(std::string name, const std::string& synopsis
 void SubcommandParser::add_value_option(const QStringList& names, const std::string& description,
                                         const std::string& value_name) {
     parser_.addOption(QCommandLineOption(names, latin1_of(description), latin1_of(value_name)));
+    value_options_.push_back(names);
 }
 
 void SubcommandParser::add_flag(const QStringList& names, const std::string& description) {
@@ -86,7 +115,18 @@ std::optional<int> SubcommandParser::parse(const Arguments& arguments, int posit
     // The parser skips its first argument as the program's name.
     QStringList list{QString::fromLatin1(kProgramName)};
     for (std::size_t i = 1; i < arguments.size(); ++i) list << latin1_of(arguments[i]);
-    if (!parser_.parse(list)) return usage_error(bytes_of(parser_.errorText()));
+    if (!parser_.parse(list)) {
+        // Qt names an unknown option without the dashes typed before it: name it as
+        // the user wrote it.
+        const QStringList unknown = parser_.unknownOptionNames();
+        if (!unknown.isEmpty()) return usage_error("unknown option " + files::quoted_text(as_typed(unknown.first(), list)));
+        return usage_error(bytes_of(parser_.errorText()));
+    }
+    // An option with a value given twice would silently take the last: say so.
+    for (const QStringList& names : value_options_) {
+        if (parser_.values(names.first()).size() > 1)
+            return usage_error(option_label(names) + " is given more than once");
+    }
     if (parser_.isSet("help")) {
         // Qt's first line names the program as started; ours names the subcommand.
         const std::string help = bytes_of(parser_.helpText());
@@ -95,8 +135,8 @@ std::optional<int> SubcommandParser::parse(const Arguments& arguments, int posit
     }
     const qsizetype given = parser_.positionalArguments().size();
     if (given > positionals)
-        return usage_error("unexpected argument \"" +
-                           bytes_of(parser_.positionalArguments().at(positionals)) + "\"");
+        return usage_error("unexpected argument " +
+                           files::quoted_text(bytes_of(parser_.positionalArguments().at(positionals))));
     if (given < positionals) return usage_error("missing argument " + positional_names_.at(given));
     return std::nullopt;
 }
@@ -131,7 +171,7 @@ std::optional<int> SubcommandParser::enter_catalogue() const {
         std::string reason = ec == std::errc::no_such_file_or_directory ? "folder not found"
                              : ec == std::errc::not_a_directory         ? "not a folder"
                                                                 : read_failure_reason(folder, ec.value());
-        return failure("Cannot use the catalogue folder \"" + folder + "\": " + reason);
+        return failure("Cannot use the catalogue folder " + files::quoted_text(folder) + ": " + reason);
     }
     return std::nullopt;
 }

@@ -77,6 +77,7 @@ private:
     std::string name_;
     std::string usage_line_;
     std::vector<std::string> positional_names_;
+    std::vector<QStringList> value_options_;
     QCommandLineParser parser_;
 };
 

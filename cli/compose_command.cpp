@@ -40,6 +40,10 @@ int run_compose(const Arguments& arguments) {
     const std::string output_given = parser.value("output");
     if (output_given.empty()) return parser.usage_error("-o needs a file name, or \"-\" for standard output");
     const std::string output = output_given == "-" ? output_given : parser.path_argument(output_given);
+    // A skin's bytes on a terminal are noise that can upset it: "-" needs a pipe or a file.
+    if (output == "-" && standard_output_is_terminal())
+        return parser.usage_error("-o - writes the skin to standard output, which is a terminal here; "
+                                  "redirect it to a file or a pipe, or name a file");
 
     PartCatalogue catalogue;
     if (auto exit = parser.load_catalogue(catalogue)) return *exit;

@@ -1,6 +1,7 @@
 // import: cuts the named parts out of a skin into the catalogue, as the import
 // dialog does, with the same checks on every name before anything is written.
 
+#include "files/message_text.h"
 #include "import/part_import.h"
 #include "skin/picture.h"
 #include "subcommands.h"
@@ -50,7 +51,7 @@ int run_import(const Arguments& arguments) {
     const std::string skin = parser.path_argument(parser.positional(0));
 
     const PictureResult source = load_picture(skin);
-    if (!source.ok()) return parser.failure("Cannot read \"" + parser.positional(0) + "\": " + source.reason);
+    if (!source.ok()) return parser.failure("Cannot read " + files::quoted_text(parser.positional(0)) + ": " + source.reason);
     if (auto exit = parser.enter_catalogue()) return *exit;
 
     const ImportResult result = import_selected_parts(source.image, rows);

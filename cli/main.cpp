@@ -44,6 +44,31 @@ void print_usage(std::ostream& out) {
     out << "\nExit codes: 0 success, 1 a failure (or, for check, an error found), 2 a usage error.\n";
 }
 
+// The catalogue option may stand before the subcommand, as "git -C DIR" and
+// "make -C DIR" have it: "-C DIR check" is read as "check -C DIR".
+Arguments catalogue_option_after_subcommand(Arguments arguments) {
+    std::vector<std::string> moved;
+    std::size_t at = 0;
+    while (at < arguments.size()) {
+        const std::string& argument = arguments[at];
+        if ((argument == "-C" || argument == "--catalogue") && at + 1 < arguments.size()) {
+            moved.insert(moved.end(), {argument, arguments[at + 1]});
+            at += 2;
+        } else if (argument.rfind("--catalogue=", 0) == 0 || (argument.size() > 2 && argument.rfind("-C", 0) == 0)) {
+            moved.push_back(argument);
+            at += 1;
+        } else {
+            break;
+        }
+    }
+    if (moved.empty()) return arguments;
+    if (at >= arguments.size()) return {};  // no subcommand after the option
+    Arguments reordered{arguments[at]};
+    reordered.insert(reordered.end(), moved.begin(), moved.end());
+    reordered.insert(reordered.end(), arguments.begin() + static_cast<std::ptrdiff_t>(at) + 1, arguments.end());
+    return reordered;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,8 +88,7 @@ int main(int argc, char** argv) {
 
     // On Windows the arguments come from the wide command line as UTF-8, the form in
     // which every path of this program is spelled (and read by Qt).
-    const std::vector<std::string> given = cvx::files::program_arguments(argc, argv);
-    const Arguments arguments(given.begin(), given.end());
+    const Arguments arguments = catalogue_option_after_subcommand(cvx::files::program_arguments(argc, argv));
     if (arguments.empty()) {
         std::cerr << kProgramName << ": name a subcommand\n";
         print_usage(std::cerr);
@@ -76,6 +100,11 @@ int main(int argc, char** argv) {
         return kExitSuccess;
     }
     if (first == "--version") {
+        if (arguments.size() > 1) {
+            std::cerr << kProgramName << ": \"--version\" takes no further arguments\nTry '" << kProgramName
+                      << " --help'.\n";
+            return kExitUsage;
+        }
         std::cout << kProgramName << ' ' << CVX_VERSION << '\n';
         return kExitSuccess;
     }

@@ -28,22 +28,23 @@ bool parse_number(const std::string& text, Number& value) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-// "skin-0007.bmp": numbered from 1, with as many digits as the count needs (at least 4).
-std::string skin_name(int number, int count) {
+// "skin-0007.bmp" (or ".png"): numbered from 1, with as many digits as the count
+// needs (at least 4).
+std::string skin_name(int number, int count, const std::string& extension) {
     const std::size_t width = std::max<std::size_t>(4, std::to_string(count).size());
     std::string digits = std::to_string(number);
-    return "skin-" + std::string(width - std::min(width, digits.size()), '0') + digits + ".bmp";
+    return "skin-" + std::string(width - std::min(width, digits.size()), '0') + digits + extension;
 }
 
 }  // namespace
 
 int run_random(const Arguments& arguments) {
     SubcommandParser parser(
-        "random", "--count N [--seed S] --out-dir DIR [--overwrite]",
+        "random", "--count N [--seed S] --out-dir DIR [--format png] [--overwrite]",
         "Composes N random skins as \"Generate random\" does: one draw r per list in the order "
         "face, jacket, pants, pocket, shoes, hands, face accessory, jacket accessory, picking "
         "entry floor(r x n) of the n entries, then every category composed on the built-in "
-        "default skin. The skins are skin-0001.bmp and on in DIR, with recipe.csv, which batch "
+        "default skin. The skins are skin-0001.bmp (or .png with --format png) and on in DIR, with recipe.csv, which batch "
         "makes the same skins from. With --seed the draws come from SplitMix64 seeded with S, "
         "the same on every machine; without it from the editor's time-seeded source. A skin or "
         "recipe.csv that exists already stops the run before anything is written, unless "
@@ -52,21 +53,31 @@ int run_random(const Arguments& arguments) {
     parser.add_value_option({"seed"}, "Seed of the SplitMix64 draws, 0 to 18446744073709551615.", "S");
     parser.add_value_option({"out-dir"},
                             "Write the skins and recipe.csv into this folder (made when missing).", "DIR");
+    parser.add_value_option({"format"}, "The skins' picture format: bmp (the default, what the game reads) or png.",
+                            "FORMAT");
     parser.add_flag({"overwrite"},
                     "Write over skins and a recipe.csv that exist already (without it, nothing is "
                     "written when one does).");
     if (auto exit = parser.parse(arguments, 0)) return *exit;
+    std::string extension = ".bmp";
+    if (parser.is_set("format")) {
+        const std::string format = parser.value("format");
+        if (format == "png")
+            extension = ".png";
+        else if (format != "bmp")
+            return parser.usage_error("--format is bmp or png, not " + files::quoted_text(format));
+    }
     int count = 0;
     if (!parser.is_set("count")) return parser.usage_error("missing --count N");
     if (!parse_number(parser.value("count"), count) || count < 1)
-        return parser.usage_error("--count needs a whole number from 1 up, not \"" + parser.value("count") +
-                                  "\"");
+        return parser.usage_error("--count needs a whole number from 1 up, not " +
+                                  files::quoted_text(parser.value("count")));
     std::unique_ptr<RandomSource> random;
     if (parser.is_set("seed")) {
         std::uint64_t seed = 0;
         if (!parse_number(parser.value("seed"), seed))
-            return parser.usage_error("--seed needs a whole number from 0 to 18446744073709551615, not \"" +
-                                      parser.value("seed") + "\"");
+            return parser.usage_error("--seed needs a whole number from 0 to 18446744073709551615, not " +
+                                      files::quoted_text(parser.value("seed")));
         random = std::make_unique<SeededRandom>(seed);
     } else {
         random = std::make_unique<TimeSeededRandom>();
@@ -82,7 +93,7 @@ int run_random(const Arguments& arguments) {
     const std::string shown_dir = parser.value("out-dir");
     if (!parser.is_set("overwrite")) {
         for (int number = 1; number <= count + 1; ++number) {
-            const std::string name = number <= count ? skin_name(number, count) : "recipe.csv";
+            const std::string name = number <= count ? skin_name(number, count, extension) : "recipe.csv";
             if (file_in_the_way(out_dir + "/" + name))
                 return parser.failure(files::quoted_text(shown_dir + "/" + name) +
                                       " exists already. Nothing has been written; --overwrite writes over "
@@ -99,7 +110,7 @@ int run_random(const Arguments& arguments) {
     std::string recipe = recipe_header_without_base();
     ProgressBar progress(std::cerr, count, ::isatty(STDERR_FILENO) == 1);
     for (int number = 1; number <= count; ++number) {
-        const std::string name = skin_name(number, count);
+        const std::string name = skin_name(number, count, extension);
         SkinCanvas canvas;
         if (Status s = random_skin(lists, canvas, *random, pictures); !s) {
             progress.finish();

@@ -26,13 +26,13 @@ SkinFileQueue::~SkinFileQueue() {
 
 void SkinFileQueue::add(const SkinCanvas& canvas, const std::string& path, const std::string& shown) {
     Entry entry{std::make_unique<files::SaveFile>(), path, shown, {}, false};
-    const EncodedPicture bmp = encode_bmp(canvas.image());
+    const EncodedPicture picture = encode_picture(canvas.image(), skin_format_for(path));
     files::Error error = 0;
-    if (!bmp.ok()) {
-        entry.failure = cannot_write(shown, bmp.reason);
+    if (!picture.ok()) {
+        entry.failure = cannot_write(shown, picture.reason);
     } else if ((error = entry.save->open(path)) == 0 &&
                (error = entry.save->write(std::string_view(
-                    bmp.bytes.constData(), static_cast<std::size_t>(bmp.bytes.size())))) == 0) {
+                    picture.bytes.constData(), static_cast<std::size_t>(picture.bytes.size())))) == 0) {
         entry.save->start_write_back();
     }
     if (error != 0) entry.failure = cannot_write(shown, write_failure_reason(path, error));

@@ -3,10 +3,16 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include <unistd.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
+#include "files/message_text.h"
 #include "files/path_text.h"
 #include "files/save_file.h"
 #include "skin/composition.h"
@@ -19,6 +25,10 @@ namespace {
 std::string write_standard_output(const SkinCanvas& canvas) {
     const EncodedPicture bmp = encode_bmp(canvas.image());
     if (!bmp.ok()) return "Cannot write the skin to standard output: " + bmp.reason;
+#ifdef _WIN32
+    // Bytes as they are: in text mode every 0x0A byte of the picture would gain a 0x0D.
+    _setmode(STDOUT_FILENO, _O_BINARY);
+#endif
     const char* p = bmp.bytes.constData();
     std::size_t left = static_cast<std::size_t>(bmp.bytes.size());
     while (left > 0) {
@@ -36,14 +46,26 @@ std::string write_standard_output(const SkinCanvas& canvas) {
 }  // namespace
 
 std::string cannot_write(const std::string& shown, const std::string& reason) {
-    return "Cannot write \"" + shown + "\": " + reason;
+    return "Cannot write " + files::quoted_text(shown) + ": " + reason;
 }
 
 std::string write_skin(const SkinCanvas& canvas, const std::string& path, const std::string& shown) {
     if (path == "-") return write_standard_output(canvas);
-    const Status saved = save_skin(canvas, path);
+    const Status saved = save_picture(canvas.image(), path, skin_format_for(path));
     return saved ? std::string() : cannot_write(shown, saved.reason());
 }
+
+PictureFormat skin_format_for(const std::string& path) {
+    static constexpr std::string_view kPng = ".png";
+    if (path.size() < kPng.size()) return PictureFormat::Bmp;
+    for (std::size_t i = 0; i < kPng.size(); ++i) {
+        const char ch = path[path.size() - kPng.size() + i];
+        if ((ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch) != kPng[i]) return PictureFormat::Bmp;
+    }
+    return PictureFormat::Png;
+}
+
+bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) != 0; }
 
 bool file_in_the_way(const std::string& path) {
     std::error_code ec;
@@ -66,7 +88,7 @@ std::string make_output_folder(const std::string& path, const std::string& given
     const std::filesystem::path folder = files::to_fs_path(path);
     if (std::filesystem::is_directory(folder, ec)) return {};
     std::filesystem::create_directories(folder, ec);
-    if (ec) return "Cannot make the output folder \"" + given + "\": " + ec.message();
+    if (ec) return "Cannot make the output folder " + files::quoted_text(given) + ": " + ec.message();
     return {};
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // Writing a composed skin where the user asked for it: a file, written as the
-// editor's "Save skin" writes it (save_skin: a 24-bit BMP under the name as given,
-// through a temporary file, so a failed write leaves no partial file), or standard
-// output for the name "-".
+// editor's "Save skin" writes it (a 24-bit BMP under the name as given, or a PNG for
+// a name ending in ".png", through a temporary file, so a failed write leaves no
+// partial file), or standard output (BMP) for the name "-".
 
 #include <string>
 #include <vector>
 
+#include "skin/picture.h"
 #include "skin/skin_canvas.h"
 
 namespace cvx::cli {
@@ -23,6 +24,13 @@ std::string write_skin(const SkinCanvas& canvas, const std::string& path, const 
 // of files::SaveFile's "save" kind that no running program holds), as bankbuild
 // does before it writes. Call it before writing into their folders.
 void sweep_stale_temporaries(const std::vector<std::string>& targets);
+
+// The format a skin is written in at `path`: PNG for a name that ends in ".png"
+// (any letter case), BMP, what the game reads, for every other name.
+PictureFormat skin_format_for(const std::string& path);
+
+// Whether standard output is a terminal (where "-o -" writes no skin).
+bool standard_output_is_terminal();
 
 // Whether something other than a folder stands at `path` (a file, or a symbolic
 // link that does not lead to a folder): a file that writing there would replace.

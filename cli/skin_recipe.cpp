@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/path_resolution.h"
+#include "files/message_text.h"
 #include "skin/composition.h"
 
 namespace cvx::cli {
@@ -37,8 +38,8 @@ std::string compose_recipe(const SkinRecipe& recipe, PartCatalogue& catalogue, P
         if (!given) continue;
         const std::optional<std::string> entry = catalogue.find_entry(c, *given);
         if (!entry)
-            return part_label(c, spelling) + " \"" + *given + "\": no such entry in the list \"" +
-                   resolve_path(list_file_path(c)).string() + "\"";
+            return part_label(c, spelling) + " " + files::quoted_text(*given) + ": no such entry in the list " +
+                   files::quoted_text(resolve_path(list_file_path(c)).string());
         names[static_cast<int>(c)] = *entry;
     }
 
@@ -48,7 +49,7 @@ std::string compose_recipe(const SkinRecipe& recipe, PartCatalogue& catalogue, P
     canvas.set_whole(default_skin());
     if (!recipe.base.empty()) {
         if (Status s = load_skin(lists, canvas, recipe.base, pictures); !s)
-            return "Cannot read the base skin \"" + recipe.base_shown + "\": " + s.reason();
+            return "Cannot read the base skin " + files::quoted_text(recipe.base_shown) + ": " + s.reason();
     }
     for (PartCategory c : kAllCategories)
         if (recipe.part(c)) lists.set_current_text(c, names[static_cast<int>(c)]);

@@ -248,6 +248,43 @@ INSTANTIATE_TEST_SUITE_P(
                 {"\"extra\""}}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return "case" + std::to_string(info.index); });
 
+// compose and batch write PNG for an output name ending in ".png" (any letter
+// case) and BMP for every other name; random takes --format png. The pixels are the
+// same either way.
+TEST(Compose, OutputsNamedPngArePngFiles) {
+    TempDir dir;
+    copy_starter_catalogue(dir / "cat");
+    const auto starts_png = [](const std::string& bytes) { return bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0; };
+    ASSERT_EQ(run_cli({"compose", "-C", "cat", "--face", "pale", "-o", "a.bmp"}, {dir.path()}).exit_code, 0);
+    const QImage bmp = read_skin(dir / "a.bmp");
+    for (const char* name : {"b.png", "c.PNG", "d.Png"}) {
+        SCOPED_TRACE(name);
+        const CliResult run = run_cli({"compose", "-C", "cat", "--face", "pale", "-o", name}, {dir.path()});
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_TRUE(starts_png(read_file(dir / name)));
+        EXPECT_TRUE(read_skin(dir / name) == bmp);
+    }
+    ASSERT_EQ(run_cli({"compose", "-C", "cat", "-o", "e.png.bmp"}, {dir.path()}).exit_code, 0);
+    EXPECT_EQ(read_file(dir / "e.png.bmp").substr(0, 2), "BM");
+
+    write_file(dir / "r.csv", "output,face\none.png,pale\ntwo.bmp,pale\n");
+    ASSERT_EQ(run_cli({"batch", "r.csv", "--out-dir", "out", "-C", "cat"}, {dir.path()}).exit_code, 0);
+    EXPECT_TRUE(starts_png(read_file(dir / "out/one.png")));
+    EXPECT_TRUE(read_skin(dir / "out/one.png") == bmp);
+    EXPECT_EQ(read_file(dir / "out/two.bmp"), read_file(dir / "a.bmp"));
+
+    const CliResult random =
+        run_cli({"random", "-C", "cat", "--count", "2", "--seed", "7", "--format", "png", "--out-dir", "rnd"},
+                {dir.path()});
+    ASSERT_EQ(random.exit_code, 0) << random.err;
+    EXPECT_TRUE(starts_png(read_file(dir / "rnd/skin-0002.png")));
+    EXPECT_NE(read_file(dir / "rnd/recipe.csv").find("skin-0001.png,"), std::string::npos);
+    const CliResult bad = run_cli(
+        {"random", "-C", "cat", "--count", "2", "--format", "gif", "--out-dir", "bad"}, {dir.path()});
+    EXPECT_EQ(bad.exit_code, 2);
+    EXPECT_EQ(lines_of(bad.err).at(0), "corvatex-cli: random: --format is bmp or png, not \"gif\"");
+}
+
 TEST(Compose, AFailedWriteLeavesNoFileBehind) {
     TempDir dir;
     make_cli_catalogue(dir / "catalogue");

@@ -86,8 +86,8 @@ int run_batch(const Arguments& arguments) {
         if (planned.row.problem.empty()) {
             const auto [it, added] = line_of_output.emplace(planned.row.output, record.line);
             if (!added)
-                planned.row.problem = "the output " + files::quoted_text(planned.row.output) + " is made by line " +
-                                      std::to_string(it->second) + " already";
+                planned.row.problem = "the output " + files::quoted_text(planned.row.output) +
+                                      " is made by line " + std::to_string(it->second) + " already";
         }
         planned.row.recipe.base = base_path(recipe_path, planned.row.recipe.base);
         rows.push_back(std::move(planned));

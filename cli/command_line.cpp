@@ -119,7 +119,8 @@ std::optional<int> SubcommandParser::parse(const Arguments& arguments, int posit
         // Qt names an unknown option without the dashes typed before it: name it as
         // the user wrote it.
         const QStringList unknown = parser_.unknownOptionNames();
-        if (!unknown.isEmpty()) return usage_error("unknown option " + files::quoted_text(as_typed(unknown.first(), list)));
+        if (!unknown.isEmpty())
+            return usage_error("unknown option " + files::quoted_text(as_typed(unknown.first(), list)));
         return usage_error(bytes_of(parser_.errorText()));
     }
     // An option with a value given twice would silently take the last: say so.

@@ -42,8 +42,9 @@ int run_compose(const Arguments& arguments) {
     const std::string output = output_given == "-" ? output_given : parser.path_argument(output_given);
     // A skin's bytes on a terminal are noise that can upset it: "-" needs a pipe or a file.
     if (output == "-" && standard_output_is_terminal())
-        return parser.usage_error("-o - writes the skin to standard output, which is a terminal here; "
-                                  "redirect it to a file or a pipe, or name a file");
+        return parser.usage_error(
+            "-o - writes the skin to standard output, which is a terminal here; "
+            "redirect it to a file or a pipe, or name a file");
 
     PartCatalogue catalogue;
     if (auto exit = parser.load_catalogue(catalogue)) return *exit;

@@ -51,7 +51,9 @@ int run_import(const Arguments& arguments) {
     const std::string skin = parser.path_argument(parser.positional(0));
 
     const PictureResult source = load_picture(skin);
-    if (!source.ok()) return parser.failure("Cannot read " + files::quoted_text(parser.positional(0)) + ": " + source.reason);
+    if (!source.ok())
+        return parser.failure("Cannot read " + files::quoted_text(parser.positional(0)) + ": " +
+                              source.reason);
     if (auto exit = parser.enter_catalogue()) return *exit;
 
     const ImportResult result = import_selected_parts(source.image, rows);

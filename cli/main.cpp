@@ -54,7 +54,8 @@ Arguments catalogue_option_after_subcommand(Arguments arguments) {
         if ((argument == "-C" || argument == "--catalogue") && at + 1 < arguments.size()) {
             moved.insert(moved.end(), {argument, arguments[at + 1]});
             at += 2;
-        } else if (argument.rfind("--catalogue=", 0) == 0 || (argument.size() > 2 && argument.rfind("-C", 0) == 0)) {
+        } else if (argument.rfind("--catalogue=", 0) == 0 ||
+                   (argument.size() > 2 && argument.rfind("-C", 0) == 0)) {
             moved.push_back(argument);
             at += 1;
         } else {
@@ -65,7 +66,8 @@ Arguments catalogue_option_after_subcommand(Arguments arguments) {
     if (at >= arguments.size()) return {};  // no subcommand after the option
     Arguments reordered{arguments[at]};
     reordered.insert(reordered.end(), moved.begin(), moved.end());
-    reordered.insert(reordered.end(), arguments.begin() + static_cast<std::ptrdiff_t>(at) + 1, arguments.end());
+    reordered.insert(reordered.end(), arguments.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                     arguments.end());
     return reordered;
 }
 

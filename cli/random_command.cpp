@@ -44,7 +44,8 @@ int run_random(const Arguments& arguments) {
         "Composes N random skins as \"Generate random\" does: one draw r per list in the order "
         "face, jacket, pants, pocket, shoes, hands, face accessory, jacket accessory, picking "
         "entry floor(r x n) of the n entries, then every category composed on the built-in "
-        "default skin. The skins are skin-0001.bmp (or .png with --format png) and on in DIR, with recipe.csv, which batch "
+        "default skin. The skins are skin-0001.bmp (or .png with --format png) and on in DIR, with "
+        "recipe.csv, which batch "
         "makes the same skins from. With --seed the draws come from SplitMix64 seeded with S, "
         "the same on every machine; without it from the editor's time-seeded source. A skin or "
         "recipe.csv that exists already stops the run before anything is written, unless "
@@ -53,8 +54,8 @@ int run_random(const Arguments& arguments) {
     parser.add_value_option({"seed"}, "Seed of the SplitMix64 draws, 0 to 18446744073709551615.", "S");
     parser.add_value_option({"out-dir"},
                             "Write the skins and recipe.csv into this folder (made when missing).", "DIR");
-    parser.add_value_option({"format"}, "The skins' picture format: bmp (the default, what the game reads) or png.",
-                            "FORMAT");
+    parser.add_value_option(
+        {"format"}, "The skins' picture format: bmp (the default, what the game reads) or png.", "FORMAT");
     parser.add_flag({"overwrite"},
                     "Write over skins and a recipe.csv that exist already (without it, nothing is "
                     "written when one does).");

@@ -31,9 +31,10 @@ std::string read_recipe_header(const CsvRecord& header, RecipeColumns& columns) 
         for (const PartOption& option : kPartOptions)
             if (name == option.column) slot = &columns.parts[static_cast<int>(option.category)];
         if (!slot)
-            return "unknown column " + files::quoted_text(header.fields[i]) + " in the header row (the columns are " +
-                   column_list() + ")";
-        if (*slot >= 0) return "the column " + files::quoted_text(header.fields[i]) + " is named twice in the header row";
+            return "unknown column " + files::quoted_text(header.fields[i]) +
+                   " in the header row (the columns are " + column_list() + ")";
+        if (*slot >= 0)
+            return "the column " + files::quoted_text(header.fields[i]) + " is named twice in the header row";
         *slot = static_cast<int>(i);
     }
     if (columns.output < 0) return "the header row has no \"output\" column";
@@ -42,7 +43,8 @@ std::string read_recipe_header(const CsvRecord& header, RecipeColumns& columns) 
 
 std::string output_name_problem(const std::string& output) {
     if (output.empty()) return "the output cell is empty";
-    if (output == "." || output == "..") return "the output " + files::quoted_text(output) + " names a folder";
+    if (output == "." || output == "..")
+        return "the output " + files::quoted_text(output) + " names a folder";
     for (char ch : output)
         if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
             return "the output " + files::quoted_text(output) +

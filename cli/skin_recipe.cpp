@@ -38,7 +38,8 @@ std::string compose_recipe(const SkinRecipe& recipe, PartCatalogue& catalogue, P
         if (!given) continue;
         const std::optional<std::string> entry = catalogue.find_entry(c, *given);
         if (!entry)
-            return part_label(c, spelling) + " " + files::quoted_text(*given) + ": no such entry in the list " +
+            return part_label(c, spelling) + " " + files::quoted_text(*given) +
+                   ": no such entry in the list " +
                    files::quoted_text(resolve_path(list_file_path(c)).string());
         names[static_cast<int>(c)] = *entry;
     }

@@ -279,8 +279,8 @@ TEST(Compose, OutputsNamedPngArePngFiles) {
     ASSERT_EQ(random.exit_code, 0) << random.err;
     EXPECT_TRUE(starts_png(read_file(dir / "rnd/skin-0002.png")));
     EXPECT_NE(read_file(dir / "rnd/recipe.csv").find("skin-0001.png,"), std::string::npos);
-    const CliResult bad = run_cli(
-        {"random", "-C", "cat", "--count", "2", "--format", "gif", "--out-dir", "bad"}, {dir.path()});
+    const CliResult bad =
+        run_cli({"random", "-C", "cat", "--count", "2", "--format", "gif", "--out-dir", "bad"}, {dir.path()});
     EXPECT_EQ(bad.exit_code, 2);
     EXPECT_EQ(lines_of(bad.err).at(0), "corvatex-cli: random: --format is bmp or png, not \"gif\"");
 }

@@ -69,7 +69,8 @@ TEST(Program, UsageErrorsSayWhatWasTyped) {
         {{"--version", "extra"}, "corvatex-cli: \"--version\" takes no further arguments"},
         {{"compose", "--face", "pale", "--face", "normal", "-o", "x.bmp"},
          "corvatex-cli: compose: --face is given more than once"},
-        {{"compose", "-o", "a.bmp", "--output", "b.bmp"}, "corvatex-cli: compose: -o/--output is given more than once"},
+        {{"compose", "-o", "a.bmp", "--output", "b.bmp"},
+         "corvatex-cli: compose: -o/--output is given more than once"},
         {{"compose", "--bogus"}, "corvatex-cli: compose: unknown option \"--bogus\""},
         {{"stats", "--bogus=1"}, "corvatex-cli: stats: unknown option \"--bogus\""},
         {{"stats", "-Z"}, "corvatex-cli: stats: unknown option \"-Z\""},
@@ -90,8 +91,11 @@ TEST(Program, TheCatalogueOptionMayComeBeforeTheSubcommand) {
     copy_starter_catalogue(dir / "cat");
     const CliResult after = run_cli({"stats", "-C", "cat"}, {dir.path()});
     ASSERT_EQ(after.exit_code, 0) << after.err;
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {"-C", "cat", "stats"}, {"--catalogue", "cat", "stats"}, {"--catalogue=cat", "stats"}, {"-Ccat", "stats"}}) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"-C", "cat", "stats"},
+                                               {"--catalogue", "cat", "stats"},
+                                               {"--catalogue=cat", "stats"},
+                                               {"-Ccat", "stats"}}) {
         SCOPED_TRACE(arguments[0]);
         const CliResult before = run_cli(arguments, {dir.path()});
         EXPECT_EQ(before.exit_code, 0) << before.err;
@@ -104,7 +108,8 @@ TEST(Program, TheCatalogueOptionMayComeBeforeTheSubcommand) {
 TEST(Program, MessagesQuoteWhatTheUserGaveReadablyAndShort) {
     TempDir dir;
     copy_starter_catalogue(dir / "cat");
-    const CliResult broken = run_cli({"compose", "-C", "cat", "--face", "a\nb\x01", "-o", "x.bmp"}, {dir.path()});
+    const CliResult broken =
+        run_cli({"compose", "-C", "cat", "--face", "a\nb\x01", "-o", "x.bmp"}, {dir.path()});
     EXPECT_EQ(broken.exit_code, 1);
     EXPECT_NE(broken.err.find("--face \"a\\nb\\x01\": no such entry"), std::string::npos) << broken.err;
     EXPECT_EQ(lines_of(broken.err).size(), 1u) << broken.err;
@@ -132,7 +137,8 @@ TEST(Program, NoSkinIsWrittenToATerminal) {
     if (child == 0) {
         const int out = ::open(side.c_str(), O_RDWR | O_NOCTTY);
         const int null = ::open("/dev/null", O_WRONLY);
-        if (out < 0 || null < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(null, STDERR_FILENO) < 0) ::_exit(126);
+        if (out < 0 || null < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(null, STDERR_FILENO) < 0)
+            ::_exit(126);
         ::unsetenv("DISPLAY");
         ::execl(CVX_CLI_PROGRAM, CVX_CLI_PROGRAM, "compose", "-C", catalogue.c_str(), "-o", "-", nullptr);
         ::_exit(127);

@@ -623,9 +623,8 @@ TEST_F(FileCommandsTest, TheFileDialogMatchesThePatternsIgnoringCase) {
         };
         // The dialog lists the folder in the background; the check below says what
         // it showed when the wait ran out.
-        (void)QTest::qWaitFor([&] { return list() == c.shown; }, 5000);
-        const QStringList listed = list();
-        EXPECT_EQ(listed, c.shown);
+        const bool listed_in_time = QTest::qWaitFor([&] { return list() == c.shown; }, 5000);
+        EXPECT_TRUE(listed_in_time) << "listed: " << list().join(u' ').toStdString();
         EXPECT_EQ(dialog->nameFilters().size(), 1);
         // Picking the one entry of the file-type box again keeps the patterns.
         auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
@@ -636,8 +635,10 @@ TEST_F(FileCommandsTest, TheFileDialogMatchesThePatternsIgnoringCase) {
         emit types->activated(0);
         emit types->textActivated(types->itemText(0));
         EXPECT_EQ(model->nameFilters(), patterns);
-        QTest::qWait(100);  // the model filters again after a short delay
-        EXPECT_EQ(list(), c.shown);
+        // The model filters again after a short delay: a file the patterns let
+        // through by mistake would show within it, so wait for any change at all.
+        const bool changed = QTest::qWaitFor([&] { return list() != c.shown; }, 500);
+        EXPECT_FALSE(changed) << "listed after picking the type again: " << list().join(u' ').toStdString();
         dialog->reject();
     }
 }

@@ -73,12 +73,14 @@ TEST_F(StartupTest, ACloseRequestOnTheSplashEndsTheSplashPhaseAtOnce) {
     frm_main& w = start(/*end_splash=*/false);
     QPointer<frm_Splash> splash = w.splash();
     ASSERT_FALSE(splash.isNull());
+    QPointer<QTimer> timer = splash->tim_count();
+    ASSERT_TRUE(timer && timer->isActive());
     EXPECT_TRUE(splash->close());
     EXPECT_TRUE(w.isVisible());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(splash.isNull());
-    // The timer is gone with it: nothing happens later.
-    QTest::qWait(50);
+    // The timer is gone with it: nothing can fire later.
+    EXPECT_TRUE(timer.isNull());
     EXPECT_TRUE(w.isVisible() && w.takes_input());
 }
 
@@ -135,8 +137,11 @@ TEST_F(StartupTest, AListFileThatCannotBeReadStopsStartUpWithAMessage) {
         EXPECT_TRUE(message.text.contains(QString::fromLatin1(c.reason_in_message)))
             << message.text.toStdString();
         EXPECT_TRUE(message.text.contains(QDir::currentPath())) << "names the working folder";
-        EXPECT_EQ(main_->splash(), nullptr);
-        QTest::qWait(20);
+        EXPECT_EQ(main_->splash(), nullptr) << "the splash and its timer are gone";
+        for (const QTimer* timer : main_->findChildren<QTimer*>())
+            EXPECT_FALSE(timer->isActive()) << "nothing is left to show the main window later";
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
         EXPECT_FALSE(shown) << "the main window never shows";
         EXPECT_FALSE(main_->isVisible());
         main_->removeEventFilter(&watch);

@@ -80,8 +80,10 @@ TEST(ImportRewriteFaults, FullDisk) {
 }
 
 TEST(ImportRewriteFaults, KilledAtManyPoints) {
+    // The kill keyed to the complete temporary file lands while it is synced to the
+    // disk, before it takes the list's place: at least that one comes early enough.
     for (const test::RewriteCase& c : rewrite_cases())
-        test::expect_kills_leave_whole_files(c, {0.0, 0.5, 1.0}, {0, 500, 2000});
+        EXPECT_GE(test::expect_kills_leave_whole_files(c, {0.0, 0.5, 1.0}, {0, 500, 2000}), 1) << c.name;
     // A list large enough that kills keyed to its temporary file land before it
     // takes the list's place.
     const test::RewriteCase large{"large list rewrite", catalogue_with_face_list(150000),  // about 3 MB

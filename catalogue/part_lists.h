@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/ascii_case.h"
+
 namespace cvx {
 
 // Fixed values: they are what the lists pass to draw_part and the order in which
@@ -39,12 +41,7 @@ inline constexpr bool is_accessory(PartCategory c) {
 // Order of the six base lists: alphabetical ignoring case, compared byte by byte
 // with the ASCII letters folded to lower case (bytes above 127 compare by value).
 inline bool less_ignoring_case(const std::string& a, const std::string& b) {
-    auto fold = [](unsigned char ch) {
-        return (ch >= 'A' && ch <= 'Z') ? static_cast<unsigned char>(ch - 'A' + 'a') : ch;
-    };
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
-        return fold(static_cast<unsigned char>(x)) < fold(static_cast<unsigned char>(y));
-    });
+    return less_ignoring_ascii_case(a, b);
 }
 
 // Part names are the bytes of the list file, unchanged (single-byte text).

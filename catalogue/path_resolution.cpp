@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "catalogue/ascii_case.h"
 #include "files/path_text.h"
 
 namespace cvx {
@@ -9,18 +10,6 @@ namespace cvx {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool equal_ignoring_case(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 // The entry of `folder` whose name equals `name` ignoring case; the first in byte
 // order when several do. Empty when there is none or the folder cannot be listed.
@@ -31,7 +20,7 @@ std::string find_ignoring_case(const fs::path& folder, const std::string& name) 
     bool found = false;
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::string candidate = files::from_fs_path(it->path().filename());
-        if (equal_ignoring_case(candidate, name) && (!found || candidate < best)) {
+        if (equal_ignoring_ascii_case(candidate, name) && (!found || candidate < best)) {
             best = candidate;
             found = true;
         }

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "catalogue/ascii_case.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/file_access.h"
 #include "catalogue/list_field.h"
@@ -26,12 +27,6 @@ namespace {
 
 constexpr QRgb kRgb = 0xffffffu;
 constexpr QRgb kWhite = 0xffffffu;
-
-std::string folded(std::string name) {
-    for (char& ch : name)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return name;
-}
 
 std::string quoted(const std::string& text) { return files::quoted_text(text); }
 
@@ -139,7 +134,7 @@ private:
             return;
         }
 
-        const auto [first, added] = seen_.emplace(folded(name), std::make_pair(line, name));
+        const auto [first, added] = seen_.emplace(ascii_lowered(name), std::make_pair(line, name));
         if (!added) {
             const auto& [first_line, first_name] = first->second;
             add(line, Severity::Warning,
@@ -226,7 +221,7 @@ private:
     }
 
     static bool is_picture(const std::string& file, const std::string& path) {
-        if (file.size() >= 4 && folded(file.substr(file.size() - 4)) == ".gif") return true;
+        if (file.size() >= 4 && ascii_lowered(file.substr(file.size() - 4)) == ".gif") return true;
         QImageReader reader(cvx::path_text(path));
         reader.setDecideFormatFromContent(true);
         const QByteArray format = reader.format();

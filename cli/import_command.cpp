@@ -1,6 +1,7 @@
 // import: cuts the named parts out of a skin into the catalogue, as the import
 // dialog does, with the same checks on every name before anything is written.
 
+#include "catalogue/ascii_case.h"
 #include "files/message_text.h"
 #include "import/part_import.h"
 #include "skin/picture.h"
@@ -11,11 +12,7 @@ namespace cvx::cli {
 namespace {
 
 // The option of each import row: the row's caption in lower case.
-std::string import_option(PartCategory c) {
-    std::string option = import_row_caption(c);
-    for (char& ch : option) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
-    return option;
-}
+std::string import_option(PartCategory c) { return ascii_lowered(import_row_caption(c)); }
 
 }  // namespace
 

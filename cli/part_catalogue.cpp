@@ -1,18 +1,9 @@
 #include "part_catalogue.h"
 
+#include "catalogue/ascii_case.h"
 #include "catalogue/catalogue.h"
 
 namespace cvx::cli {
-
-namespace {
-
-std::string folded(std::string name) {
-    for (char& ch : name)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return name;
-}
-
-}  // namespace
 
 Status PartCatalogue::load() {
     if (Status s = fill_lists(lists_); !s) return s;
@@ -20,7 +11,7 @@ Status PartCatalogue::load() {
         const int i = static_cast<int>(c);
         for (const std::string& entry : lists_.entries(c)) {
             exact_[i].emplace(entry, entry);  // keeps the first of equal entries
-            folded_[i].emplace(folded(entry), entry);
+            folded_[i].emplace(ascii_lowered(entry), entry);
         }
     }
     return Status::success();
@@ -29,7 +20,7 @@ Status PartCatalogue::load() {
 std::optional<std::string> PartCatalogue::find_entry(PartCategory c, const std::string& name) const {
     const int i = static_cast<int>(c);
     if (auto it = exact_[i].find(name); it != exact_[i].end()) return it->second;
-    if (auto it = folded_[i].find(folded(name)); it != folded_[i].end()) return it->second;
+    if (auto it = folded_[i].find(ascii_lowered(name)); it != folded_[i].end()) return it->second;
     return std::nullopt;
 }
 

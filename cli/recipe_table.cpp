@@ -1,16 +1,11 @@
 #include "recipe_table.h"
 
+#include "catalogue/ascii_case.h"
 #include "files/message_text.h"
 
 namespace cvx::cli {
 
 namespace {
-
-std::string lower(std::string text) {
-    for (char& ch : text)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return text;
-}
 
 std::string column_list() {
     std::string list = "output, base";
@@ -24,7 +19,7 @@ std::string read_recipe_header(const CsvRecord& header, RecipeColumns& columns) 
     columns = RecipeColumns{};
     columns.count = header.fields.size();
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
-        const std::string name = lower(header.fields[i]);
+        const std::string name = ascii_lowered(header.fields[i]);
         int* slot = nullptr;
         if (name == "output") slot = &columns.output;
         if (name == "base") slot = &columns.base;

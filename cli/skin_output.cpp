@@ -12,6 +12,7 @@
 #include <io.h>
 #endif
 
+#include "catalogue/ascii_case.h"
 #include "files/message_text.h"
 #include "files/path_text.h"
 #include "files/save_file.h"
@@ -58,11 +59,9 @@ std::string write_skin(const SkinCanvas& canvas, const std::string& path, const 
 PictureFormat skin_format_for(const std::string& path) {
     static constexpr std::string_view kPng = ".png";
     if (path.size() < kPng.size()) return PictureFormat::Bmp;
-    for (std::size_t i = 0; i < kPng.size(); ++i) {
-        const char ch = path[path.size() - kPng.size() + i];
-        if ((ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch) != kPng[i]) return PictureFormat::Bmp;
-    }
-    return PictureFormat::Png;
+    return equal_ignoring_ascii_case(std::string_view(path).substr(path.size() - kPng.size()), kPng)
+               ? PictureFormat::Png
+               : PictureFormat::Bmp;
 }
 
 bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) != 0; }

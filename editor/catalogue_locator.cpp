@@ -36,6 +36,22 @@ std::string why_no_catalogue(const fs::path& folder) {
     return "holds no catalogue";
 }
 
+// Copies the folders and files below `from` into the existing, empty folder `to`.
+// (std::filesystem::copy's recursive form failed under Wine with "File exists" for
+// a folder it has just made.)
+std::error_code copy_tree(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path destination = to / it->path().lexically_relative(from);
+        if (it->is_directory(ec))
+            fs::create_directory(destination, ec);
+        else if (!ec)
+            fs::copy_file(it->path(), destination, ec);
+        if (ec) return ec;
+    }
+    return ec;
+}
+
 // Copies `starter` to `target` whole or not at all: into a fresh folder beside the
 // target, which then takes the target's name. Another editor starting at the same
 // moment may win the race; its copy is as good.
@@ -59,14 +75,15 @@ bool make_working_copy(const fs::path& starter, const fs::path& target, std::str
             return false;
         }
     }
-    fs::copy(starter, staging, fs::copy_options::recursive, ec);
-    if (!ec) {
-        if (const files::Error e =
-                files::put_folder_in_place(files::from_fs_path(staging), files::from_fs_path(target)))
-            ec = std::error_code(e, std::generic_category());
+    std::string failed;
+    if (const std::error_code copied = copy_tree(starter, staging)) {
+        failed = copied.message();
+    } else if (const files::Error e =
+                   files::put_folder_in_place(files::from_fs_path(staging), files::from_fs_path(target))) {
+        failed = files::system_message(e);
     }
-    if (ec) {
-        reason = "cannot copy " + files::from_fs_path(starter) + " there: " + ec.message();
+    if (!failed.empty()) {
+        reason = "cannot copy " + files::from_fs_path(starter) + " there: " + failed;
         std::error_code ignored;
         fs::remove_all(staging, ignored);
         return holds_catalogue(target);  // made by another editor meanwhile

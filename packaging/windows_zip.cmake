@@ -6,6 +6,8 @@
 #   cmake -DBIN_DIR=<windows/bin> -DREADME=<README.md> -DLICENCE=<LICENSE>
 #         -DCATALOGUE=<starter catalogue> -DVERSION=<x.y.z> -DSTAGING=<folder>
 #         -DZIP=<out.zip> -P windows_zip.cmake
+# Run as a script: the policies of the project (while(TRUE) needs CMP0012).
+cmake_minimum_required(VERSION 3.25)
 foreach(var BIN_DIR README LICENCE CATALOGUE VERSION STAGING ZIP)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "windows_zip.cmake: ${var} is not set")

@@ -99,8 +99,10 @@ wait_wine
 check_installed AllUsers "$(drive_c)/Program Files/Corvatex"
 
 use_prefix "$work/prefix-current-user"
-target="$(drive_c)/Tools/My Corvatex"
-run "$setup" /S /CurrentUser "/D=C:\\Tools\\My Corvatex" || fail "the silent setup for the current user failed"
+# /D= takes the rest of the command line unquoted, and Wine quotes an argument
+# with a space: the folder has none here (the zip below is tried in one that has).
+target="$(drive_c)/Tools/Corvatex-mine"
+run "$setup" /S /CurrentUser "/D=C:\\Tools\\Corvatex-mine" || fail "the silent setup for the current user failed"
 wait_wine
 check_installed CurrentUser "$target"
 

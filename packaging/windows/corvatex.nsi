@@ -56,13 +56,21 @@ VIAddVersionKey "LegalCopyright" "Copyright 2026 ${PUBLISHER}"
 !insertmacro MUI_LANGUAGE "English"
 
 
+; The folder of /D=, which MultiUser's choice of mode would otherwise replace by
+; its default folder for that mode.
+Var GivenInstDir
+
 Function .onInit
   ${IfNot} ${RunningX64}
     MessageBox MB_ICONSTOP "${APP} ${VERSION} needs 64-bit Windows." /SD IDOK
     Abort
   ${EndIf}
   SetRegView 64
+  StrCpy $GivenInstDir $INSTDIR  ; empty without /D=
   !insertmacro MULTIUSER_INIT
+  ${If} $GivenInstDir != ""
+    StrCpy $INSTDIR $GivenInstDir
+  ${EndIf}
 FunctionEnd
 
 Function un.onInit

@@ -106,9 +106,13 @@ void frm_zoom::set_outlines(bool shown) {
 }
 
 bool frm_zoom::event(QEvent* event) {
-    const bool handled = QWidget::event(event);
+    // Decided before QWidget::event, which may delete this window (DeferredDelete
+    // after a close).
     const QEvent::Type type = event->type();
-    if (frame_room_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)) {
+    const bool placing =
+        frame_room_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize);
+    const bool handled = QWidget::event(event);
+    if (placing) {
         const QRect inner = geometry();
         const QRect outer = frameGeometry();
         if (outer != inner) {

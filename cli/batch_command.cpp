@@ -106,10 +106,7 @@ int run_batch(const Arguments& arguments) {
             planned.row.problem = "the output " + files::quoted_text(planned.row.output) +
                                   " is the recipe being read, which is never written over";
         } else if (!parser.is_set("overwrite") && file_in_the_way(path)) {
-            return parser.failure(at_line(planned.line) +
-                                  files::quoted_text(shown_dir + "/" + planned.row.output) +
-                                  " exists already. Nothing has been written; --overwrite writes over "
-                                  "existing files.");
+            return parser.failure(at_line(planned.line) + in_the_way(shown_dir + "/" + planned.row.output));
         }
     }
     if (std::string failed = make_output_folder(out_dir, shown_dir); !failed.empty())

@@ -96,9 +96,7 @@ int run_random(const Arguments& arguments) {
         for (int number = 1; number <= count + 1; ++number) {
             const std::string name = number <= count ? skin_name(number, count, extension) : "recipe.csv";
             if (file_in_the_way(out_dir + "/" + name))
-                return parser.failure(files::quoted_text(shown_dir + "/" + name) +
-                                      " exists already. Nothing has been written; --overwrite writes over "
-                                      "existing files.");
+                return parser.failure(in_the_way(shown_dir + "/" + name));
         }
     }
     if (std::string failed = make_output_folder(out_dir, shown_dir); !failed.empty())

@@ -73,6 +73,11 @@ bool file_in_the_way(const std::string& path) {
     return !std::filesystem::is_directory(at, ec);
 }
 
+std::string in_the_way(const std::string& shown) {
+    return files::quoted_text(shown) +
+           " exists already. Nothing has been written; --overwrite writes over existing files.";
+}
+
 bool same_file(const std::string& a, const std::string& b) {
     std::error_code ec;
     return std::filesystem::equivalent(files::to_fs_path(a), files::to_fs_path(b), ec) && !ec;

@@ -36,6 +36,10 @@ bool standard_output_is_terminal();
 // link that does not lead to a folder): a file that writing there would replace.
 bool file_in_the_way(const std::string& path);
 
+// The message for a file in the way of a run without --overwrite, `shown` being
+// the file as the user would name it.
+std::string in_the_way(const std::string& shown);
+
 // Whether `a` and `b` name the same existing file, however their paths spell it
 // (symbolic links, hard links, "." and "..").
 bool same_file(const std::string& a, const std::string& b);

@@ -110,14 +110,21 @@ set(CVX_WINE_TESTS TRUE)
 # wineserver the cleanup test shuts down. Wine tests share it, one at a time.
 set(CVX_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 set(cvx_wine_script ${PROJECT_SOURCE_DIR}/cmake/windows/tests/wine-prefix.sh)
-if(NOT TEST cvx_wine_prefix_setup)
-  add_test(NAME cvx_wine_prefix_setup COMMAND bash ${cvx_wine_script} setup ${CVX_WINE_PREFIX})
-  add_test(NAME cvx_wine_prefix_cleanup COMMAND bash ${cvx_wine_script} cleanup ${CVX_WINE_PREFIX})
-  set_tests_properties(cvx_wine_prefix_setup PROPERTIES
-    LABELS wine FIXTURES_SETUP cvx_wine RESOURCE_LOCK cvx_wine TIMEOUT 240)
-  set_tests_properties(cvx_wine_prefix_cleanup PROPERTIES
-    LABELS wine FIXTURES_CLEANUP cvx_wine RESOURCE_LOCK cvx_wine TIMEOUT 60)
-endif()
+# cvx_wine_prefix_fixture(<fixture> <prefix folder> [x11]): the setup and cleanup
+# tests of the CTest fixture <fixture> for a Wine prefix (x11: keeping Wine's X11
+# driver), made once however often the file is included.
+function(cvx_wine_prefix_fixture fixture prefix)
+  if(TEST ${fixture}_prefix_setup)
+    return()
+  endif()
+  add_test(NAME ${fixture}_prefix_setup COMMAND bash ${cvx_wine_script} setup ${prefix} ${ARGN})
+  add_test(NAME ${fixture}_prefix_cleanup COMMAND bash ${cvx_wine_script} cleanup ${prefix})
+  set_tests_properties(${fixture}_prefix_setup PROPERTIES
+    LABELS wine FIXTURES_SETUP ${fixture} RESOURCE_LOCK cvx_wine TIMEOUT 240)
+  set_tests_properties(${fixture}_prefix_cleanup PROPERTIES
+    LABELS wine FIXTURES_CLEANUP ${fixture} RESOURCE_LOCK cvx_wine TIMEOUT 60)
+endfunction()
+cvx_wine_prefix_fixture(cvx_wine ${CVX_WINE_PREFIX})
 set(CVX_WINE_TEST_PROPERTIES FIXTURES_REQUIRED cvx_wine RESOURCE_LOCK cvx_wine TIMEOUT 180)
 
 # Runs Windows programs in that prefix from the tests.
@@ -163,14 +170,7 @@ endif()
 if(CVX_WINDOWS_QT_PROGRAMS AND TARGET cvx_skin)
   # A prefix of their own that keeps Wine's X11 driver, for the editor's windows on Xvfb.
   set(CVX_WINE_X11_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix-x11)
-  if(NOT TEST cvx_wine_x11_prefix_setup)
-    add_test(NAME cvx_wine_x11_prefix_setup COMMAND bash ${cvx_wine_script} setup ${CVX_WINE_X11_PREFIX} x11)
-    add_test(NAME cvx_wine_x11_prefix_cleanup COMMAND bash ${cvx_wine_script} cleanup ${CVX_WINE_X11_PREFIX})
-    set_tests_properties(cvx_wine_x11_prefix_setup PROPERTIES
-      LABELS wine FIXTURES_SETUP cvx_wine_x11 RESOURCE_LOCK cvx_wine TIMEOUT 240)
-    set_tests_properties(cvx_wine_x11_prefix_cleanup PROPERTIES
-      LABELS wine FIXTURES_CLEANUP cvx_wine_x11 RESOURCE_LOCK cvx_wine TIMEOUT 60)
-  endif()
+  cvx_wine_prefix_fixture(cvx_wine_x11 ${CVX_WINE_X11_PREFIX} x11)
   cvx_add_gtest(editor_wine_tests LABEL wine
     SOURCES ${PROJECT_SOURCE_DIR}/cmake/windows/tests/editor_wine_test.cpp
             ${PROJECT_SOURCE_DIR}/editor/tests/xvfb_session.cpp

@@ -22,6 +22,7 @@
 #include "dialog_seam.h"
 #include "dropped_file.h"
 #include "editor_resources.h"
+#include "files/message_text.h"
 #include "frm_Splash.h"
 #include "frm_about.h"
 #include "frm_dbinfo.h"
@@ -348,13 +349,10 @@ void frm_main::place_zoom_window() {
     const QRect room = screen->availableGeometry();
     // Before the zoom window shows, its frame is guessed from this window's own;
     // once framed, the zoom window corrects itself (keep_frame_within).
-    const QRect inner = geometry();
-    const QRect outer = frameGeometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const QMargins frame = cvx::frame_margins(*this);
     const QSize size = zoom_->whole_picture_size().boundedTo(room.size().shrunkBy(frame));
     zoom_->resize(size);
-    zoom_->move(cvx::place_beside(outer, size.grownBy(frame), room, 9).topLeft());
+    zoom_->move(cvx::place_beside(frameGeometry(), size.grownBy(frame), room, 9).topLeft());
     zoom_->keep_frame_within(room);
 }
 
@@ -433,8 +431,8 @@ bool frm_main::may_replace(const QString& path) {
     if (picture.ok()) return true;
     const QString text =
         cvx::ComboPartLists::display_text(
-            "\"" + cvx::path_bytes(path) +
-            "\" already exists and the editor cannot read it as a picture: " + picture.reason + ".") +
+            cvx::files::quoted_text(cvx::path_bytes(path)) +
+            " already exists and the editor cannot read it as a picture: " + picture.reason + ".") +
         QStringLiteral("\n\nReplace it with the skin?");
     return cvx::DialogSeam::message(this, QMessageBox::Warning, QString::fromLatin1(cvx::kAppTitle), text,
                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "skin_pixel_info.h"
+#include "window_placement.h"
 #include "zoom_view.h"
 
 namespace {
@@ -117,8 +118,7 @@ bool frm_zoom::event(QEvent* event) {
         const QRect outer = frameGeometry();
         if (outer != inner) {
             const QRect room = *std::exchange(frame_room_, std::nullopt);
-            const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                                 outer.right() - inner.right(), outer.bottom() - inner.bottom());
+            const QMargins frame = cvx::frame_margins(*this);
             const QSize size = inner.size().boundedTo(room.size().shrunkBy(frame));
             const QSize framed = size.grownBy(frame);
             const QPoint at(

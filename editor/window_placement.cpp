@@ -17,6 +17,13 @@ void centre_on_screen(QWidget* window) {
                  area.y() + (area.height() - size.height()) / 2);
 }
 
+QMargins frame_margins(const QWidget& window) {
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
 QRect place_beside(const QRect& beside, const QSize& frame, const QRect& room, int gap) {
     // Left edges, and the room on either side, with exclusive right edges.
     const int room_end = room.x() + room.width();

@@ -1,6 +1,7 @@
 #pragma once
 // Placing the editor's windows.
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -10,6 +11,9 @@ namespace cvx {
 
 // Moves a top-level window so that it stands centred on the screen it will show on.
 void centre_on_screen(QWidget* window);
+
+// The frame the window manager draws around `window` (nothing before it is framed).
+QMargins frame_margins(const QWidget& window);
 
 // Where a window whose frame has size `frame` stands beside the window whose frame
 // is `beside`, on a screen whose available area is `room` (`frame` no larger than

@@ -6,6 +6,7 @@
 
 #include "file_io.h"
 #include "files/message_text.h"
+#include "files/standard_output.h"
 
 namespace cvx {
 
@@ -112,7 +113,8 @@ int run_tool_for_code(const char* argv0, const std::function<int()>& main_sequen
         }
     } catch (const ToolFailure& failure) {
         if (!failure.note().empty()) std::cerr << failure.note() << std::endl;
-        write_to_stdout(
+        // Nothing is left to tell the user when even the report cannot be written.
+        (void)files::write_standard_output(
             format_report(failure.kind(), failure.error(), executable_name(argv0), failure.site()));
         return 1;
     }

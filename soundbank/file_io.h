@@ -91,9 +91,6 @@ std::unique_ptr<unsigned char[]> allocate_sample(std::size_t size, const Where& 
 // The running executable's file name without its folder.
 std::string executable_name(const char* argv0);
 
-// Writes bytes to standard output unchanged (no newline translation) and flushes.
-void write_to_stdout(std::string_view bytes);
-
 // The failure-table number for an operating-system error number (errno on POSIX,
 // GetLastError on Windows).
 int table_error_number(int os_error);

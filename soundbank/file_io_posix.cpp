@@ -1,5 +1,5 @@
-// The console tools on POSIX systems: errno onto the failure table, the program's
-// name and standard output.
+// The console tools on POSIX systems: errno onto the failure table and the
+// program's name.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,16 +51,5 @@ std::int64_t file_size(File& file, const Where& where) {
 }
 
 std::string executable_name(const char* argv0) { return module_name_from_path(argv0 ? argv0 : ""); }
-
-void write_to_stdout(std::string_view bytes) {
-    std::fflush(stdout);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return;
-        done += static_cast<std::size_t>(put);
-    }
-}
 
 }  // namespace cvx

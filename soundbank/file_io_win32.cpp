@@ -1,12 +1,10 @@
 // The console tools on Windows: GetLastError numbers onto the failure table (most
-// are the table's numbers already), the program's name and standard output.
+// are the table's numbers already) and the program's name.
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-#include <fcntl.h>
-#include <io.h>
 
 #include <cstdio>
 
@@ -44,13 +42,6 @@ std::string executable_name(const char* argv0) {
     const DWORD n = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
     if (n > 0 && n < MAX_PATH) return module_name_from_path(std::string_view(buffer, n));
     return module_name_from_path(argv0 ? argv0 : "");
-}
-
-void write_to_stdout(std::string_view bytes) {
-    std::fflush(stdout);
-    _setmode(_fileno(stdout), _O_BINARY);
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    std::fflush(stdout);
 }
 
 }  // namespace cvx

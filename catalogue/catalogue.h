@@ -2,12 +2,13 @@
 // The catalogue on disk: one folder per part category, each with a list file
 // "content.txt" and one picture per part ("<name>.gif"; accessories also have
 // "<name> alpha.gif"). Paths are relative, built with backslashes, and resolved
-// against the working folder at each access (see path_resolution.h).
+// under the catalogue's root folder at each access (see path_resolution.h).
 
 #include <array>
 #include <string>
 
 #include "part_lists.h"
+#include "path_resolution.h"
 #include "status.h"
 
 namespace cvx {
@@ -55,12 +56,12 @@ std::string part_picture_path(PartCategory c, const std::string& name);
 // Folder prefix, the name unchanged, " alpha.gif": "FaceAc\\glasses alpha.gif".
 std::string alpha_picture_path(PartCategory c, const std::string& name);
 
-// Fills the eight lists from the eight list files, in category order: the six base
+// Fills the eight lists from the eight list files of `catalogue`, in category order: the six base
 // lists with the fields of their files (the lists sort themselves), then for each
 // accessory list "<nothing>" followed by the file's fields in file order. The lists
 // are expected empty; nothing is cleared here. Stops at the first list file that is
 // missing, lies in a missing folder, cannot be read or holds no field; the failure
 // names that file (as resolved) and the reason. Lists filled before keep their entries.
-Status fill_lists(PartLists& lists);
+Status fill_lists(const Catalogue& catalogue, PartLists& lists);
 
 }  // namespace cvx

@@ -118,15 +118,37 @@ std::string list_line_for(const std::string& entry) {
     return "\"" + entry + "\"";
 }
 
-Status read_list_file(const std::string& catalogue_path, std::vector<std::string>& fields) {
+Status read_list_file(const Catalogue& catalogue, const std::string& catalogue_path,
+                      std::vector<std::string>& fields) {
     fields.clear();
-    const std::filesystem::path path = resolve_path(catalogue_path);
+    const std::filesystem::path shown = catalogue.resolve(catalogue_path);
     std::string data;
     std::string reason;
-    if (!read_whole_file(path, data, reason)) return Status::failure(FileAction::Read, path.string(), reason);
+    if (!read_whole_file(catalogue.root() / shown, data, reason))
+        return Status::failure(FileAction::Read, shown.string(), reason);
     if (!read_list_fields(data, fields))
-        return Status::failure(FileAction::Read, path.string(),
+        return Status::failure(FileAction::Read, shown.string(),
                                "the list file is empty (input past end of file)");
+    return Status::success();
+}
+
+Status append_part_name(const Catalogue& catalogue, const std::string& list_file, const std::string& name) {
+    const std::filesystem::path shown = catalogue.resolve(list_file);
+    const std::filesystem::path path = catalogue.root() / shown;
+    std::string data, reason;
+    if (!read_whole_file(path, data, reason))
+        return Status::failure(FileAction::Read, shown.string(), reason);
+
+    std::vector<std::string> entries;
+    if (!read_list_fields(data, entries)) entries.clear();  // no entry yet
+
+    std::string content;
+    content.reserve(data.size() + 2 * entries.size() + name.size() + 2);
+    for (const std::string& entry : entries) content += list_line_for(entry) + "\r\n";
+    content += name + "\r\n";
+
+    if (!write_whole_file(path, content, reason))
+        return Status::failure(FileAction::Write, shown.string(), reason);
     return Status::success();
 }
 

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "path_resolution.h"
 #include "status.h"
 
 namespace cvx {
@@ -65,9 +66,20 @@ bool read_list_fields(std::string_view data, std::vector<std::string>& fields);
 // One entry per line, each line ended, reads back as the same entries.
 std::string list_line_for(const std::string& entry);
 
-// Reads the list file at a catalogue path (resolved as path_resolution.h says).
-// Fails naming the resolved file with "file not found", "folder not found", a read
-// error, or "the list file is empty (input past end of file)".
-Status read_list_file(const std::string& catalogue_path, std::vector<std::string>& fields);
+// Reads the list file at a catalogue path of `catalogue`.
+// Fails naming the resolved file (relative to the catalogue's root) with "file not found", "folder not
+// found", a read error, or "the list file is empty (input past end of file)".
+Status read_list_file(const Catalogue& catalogue, const std::string& catalogue_path,
+                      std::vector<std::string>& fields);
+
+// Adds `name` as the last line of the list file at the catalogue path `list_file`
+// of `catalogue`. Reads every entry of the file, then rewrites it as one line per
+// entry (list_line_for, so that every entry reads back as it was) followed by the
+// name, every line ended by CR LF, through write_whole_file (a temporary file
+// beside it that takes the list file's place once it is complete). A file without
+// entries (empty, or blank lines only) ends up holding the name alone. On failure
+// the file is left as it was and the result names it (as read_list_file does) and
+// the reason.
+Status append_part_name(const Catalogue& catalogue, const std::string& list_file, const std::string& name);
 
 }  // namespace cvx

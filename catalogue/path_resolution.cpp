@@ -30,11 +30,13 @@ std::string find_ignoring_case(const fs::path& folder, const std::string& name) 
 
 }  // namespace
 
-fs::path resolve_path(const std::string& catalogue_path) {
+fs::path Catalogue::resolve(const std::string& catalogue_path) const {
     // The root ("/", or on Windows "C:\\" and its kin) is taken as it stands.
-    const std::string root = files::from_fs_path(files::to_fs_path(catalogue_path).root_path());
-    fs::path result = files::to_fs_path(root);
-    std::size_t pos = root.size();
+    const std::string fs_root = files::from_fs_path(files::to_fs_path(catalogue_path).root_path());
+    fs::path result = files::to_fs_path(fs_root);
+    // Where `result` lies: under the catalogue's root unless the path is absolute.
+    const fs::path base = fs_root.empty() ? root_ : fs::path();
+    std::size_t pos = fs_root.size();
     bool missing = false;  // once a component is missing, the rest cannot exist
     while (pos <= catalogue_path.size()) {
         std::size_t end = catalogue_path.find_first_of("\\/", pos);
@@ -48,9 +50,9 @@ fs::path resolve_path(const std::string& catalogue_path) {
         }
         if (!missing) {
             std::error_code ec;
-            fs::path exact = result / files::to_fs_path(component);
-            if (!fs::exists(fs::symlink_status(exact, ec))) {
-                std::string match = find_ignoring_case(result, component);
+            const fs::path folder = base / result;
+            if (!fs::exists(fs::symlink_status(folder / files::to_fs_path(component), ec))) {
+                std::string match = find_ignoring_case(folder, component);
                 if (match.empty()) {
                     missing = true;
                 } else {

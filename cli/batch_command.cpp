@@ -61,8 +61,7 @@ int run_batch(const Arguments& arguments) {
     auto at_line = [&](int line) { return recipe_given + ":" + std::to_string(line) + ": "; };
 
     std::string data, reason;
-    if (!read_whole_file(recipe_path, data, reason))
-        return parser.failure("Cannot read " + files::quoted_text(recipe_given) + ": " + reason);
+    if (!read_whole_file(recipe_path, data, reason)) return parser.failure(cannot_read(recipe_given, reason));
     CsvReader reader(data);
     CsvRecord record;
     std::string problem;
@@ -117,7 +116,7 @@ int run_batch(const Arguments& arguments) {
         if (planned.row.problem.empty()) targets.push_back(out_dir + "/" + planned.row.output);
     sweep_stale_temporaries(targets);
 
-    CachedPictureSource pictures;
+    CachedPictureSource pictures(catalogue.folder());
     SkinCanvas canvas;
     ProgressBar progress(std::cerr, static_cast<int>(rows.size()), ::isatty(STDERR_FILENO) == 1);
     int failed = 0;

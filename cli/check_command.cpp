@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "catalogue_check.h"
+#include "catalogue_check/catalogue_check.h"
 #include "json_text.h"
 #include "subcommands.h"
 
@@ -24,9 +24,10 @@ int run_check(const Arguments& arguments) {
                     "Print the findings as one JSON array of objects with path, line, "
                     "severity and message.");
     if (auto exit = parser.parse(arguments, 0)) return *exit;
-    if (auto exit = parser.enter_catalogue()) return *exit;
+    Catalogue catalogue{std::filesystem::path()};
+    if (auto exit = parser.take_catalogue(catalogue)) return *exit;
 
-    const std::vector<Finding> findings = check_catalogue();
+    const std::vector<Finding> findings = check_catalogue(catalogue);
     bool error = false;
     if (parser.is_set("json")) {
         std::cout << '[';

@@ -163,37 +163,39 @@ std::string SubcommandParser::path_argument(const std::string& given) const {
     return is_set("catalogue") ? absolute_path(given) : given;
 }
 
-std::optional<int> SubcommandParser::enter_catalogue() const {
-    if (!is_set("catalogue")) return std::nullopt;
+std::optional<int> SubcommandParser::take_catalogue(Catalogue& catalogue) const {
+    if (!is_set("catalogue")) {
+        catalogue = Catalogue(std::filesystem::path());
+        return std::nullopt;
+    }
     const std::string folder = value("catalogue");
+    const std::filesystem::path root = files::to_fs_path(folder);
     std::error_code ec;
-    std::filesystem::current_path(files::to_fs_path(folder), ec);
+    const std::filesystem::file_status status = std::filesystem::status(root, ec);
+    if (!ec && !std::filesystem::is_directory(status)) ec = std::make_error_code(std::errc::not_a_directory);
+    // Its files can be opened only with the right to search it, which "." needs too.
+    if (!ec) (void)std::filesystem::status(root / ".", ec);
     if (ec) {
         std::string reason = ec == std::errc::no_such_file_or_directory ? "folder not found"
                              : ec == std::errc::not_a_directory         ? "not a folder"
                                                                 : read_failure_reason(folder, ec.value());
         return failure("Cannot use the catalogue folder " + files::quoted_text(folder) + ": " + reason);
     }
+    catalogue = Catalogue(root);
     return std::nullopt;
 }
 
-const std::string& start_folder() {
-    static const std::string folder = [] {
-        std::error_code ec;
-        const std::filesystem::path cwd = std::filesystem::current_path(ec);
-        return ec ? std::string() : files::from_fs_path(cwd);
-    }();
-    return folder;
-}
-
 std::optional<int> SubcommandParser::load_catalogue(PartCatalogue& catalogue) const {
-    if (auto exit = enter_catalogue()) return exit;
-    if (Status s = catalogue.load(); !s) return failure(s.message());
+    Catalogue folder{std::filesystem::path()};
+    if (auto exit = take_catalogue(folder)) return exit;
+    if (Status s = catalogue.load(folder); !s) return failure(s.message());
     return std::nullopt;
 }
 
 std::string absolute_path(const std::string& path) {
-    const std::string& start = start_folder();
+    std::error_code ec;
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    const std::string start = ec ? std::string() : files::from_fs_path(cwd);
     if (start.empty() || path.empty() || files::to_fs_path(path).is_absolute()) return path;
     return start.back() == '/' || start.back() == '\\' ? start + path : start + "/" + path;
 }

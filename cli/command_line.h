@@ -57,17 +57,16 @@ public:
     // Reports a failure and returns 1.
     int failure(const std::string& message) const;
 
-    // A file named on the command line, as the program opens it once the catalogue
-    // folder was entered: unchanged without -C, else made absolute (absolute_path),
-    // so that it still names the file the user meant.
+    // A file named on the command line as messages name it: unchanged without -C,
+    // else made absolute (absolute_path), so that a message about it cannot be read
+    // as a path in the catalogue folder.
     std::string path_argument(const std::string& given) const;
 
-    // Changes into the catalogue folder of -C (without -C the current folder is the
-    // catalogue). Call it after every path of the command line went through
-    // path_argument. Returns an exit code when the folder cannot be entered.
-    std::optional<int> enter_catalogue() const;
+    // The catalogue of -C; without -C the current folder is the catalogue. Returns
+    // an exit code when -C names a folder that cannot be used.
+    std::optional<int> take_catalogue(Catalogue& catalogue) const;
 
-    // enter_catalogue, then reads its eight part lists as the editor does at
+    // take_catalogue, then reads its eight part lists as the editor does at
     // start-up. Returns an exit code when either fails.
     std::optional<int> load_catalogue(PartCatalogue& catalogue) const;
 
@@ -81,13 +80,8 @@ private:
     QCommandLineParser parser_;
 };
 
-// The folder the program was started in; main() asks for it first, before any
-// subcommand enters its catalogue folder. Empty when it cannot be told.
-const std::string& start_folder();
-
-// A path given on the command line, made independent of the working folder (the
-// catalogue folder is entered later): relative paths are joined to the folder the
-// program was started in, byte for byte; absolute ones stay as they are.
+// A path given on the command line made absolute: relative paths are joined to the
+// working folder, byte for byte; absolute ones stay as they are.
 std::string absolute_path(const std::string& path);
 
 // Text from Latin-1 QStrings back to bytes and the other way.

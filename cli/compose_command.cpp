@@ -48,7 +48,7 @@ int run_compose(const Arguments& arguments) {
 
     PartCatalogue catalogue;
     if (auto exit = parser.load_catalogue(catalogue)) return *exit;
-    CachedPictureSource pictures;
+    CachedPictureSource pictures(catalogue.folder());
     SkinCanvas canvas;
     if (std::string failed = compose_recipe(recipe, catalogue, pictures, canvas, Spelling::Option);
         !failed.empty())

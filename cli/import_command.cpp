@@ -5,6 +5,7 @@
 #include "files/message_text.h"
 #include "import/part_import.h"
 #include "skin/picture.h"
+#include "skin_output.h"
 #include "subcommands.h"
 
 namespace cvx::cli {
@@ -48,12 +49,11 @@ int run_import(const Arguments& arguments) {
     const std::string skin = parser.path_argument(parser.positional(0));
 
     const PictureResult source = load_picture(skin);
-    if (!source.ok())
-        return parser.failure("Cannot read " + files::quoted_text(parser.positional(0)) + ": " +
-                              source.reason);
-    if (auto exit = parser.enter_catalogue()) return *exit;
+    if (!source.ok()) return parser.failure(cannot_read(parser.positional(0), source.reason));
+    Catalogue catalogue{std::filesystem::path()};
+    if (auto exit = parser.take_catalogue(catalogue)) return *exit;
 
-    const ImportResult result = import_selected_parts(source.image, rows);
+    const ImportResult result = import_selected_parts(catalogue, source.image, rows);
     switch (result.outcome) {
         case ImportResult::Outcome::Done:
             return kExitSuccess;

@@ -75,7 +75,6 @@ Arguments catalogue_option_after_subcommand(Arguments arguments) {
 
 int main(int argc, char** argv) {
     cvx::files::set_path_encoding(cvx::files::PathEncoding::Utf8);
-    start_folder();  // before any subcommand changes into its catalogue folder
     // A run that is stopped (Ctrl+C, kill, a closed terminal) leaves no temporary
     // file behind.
     cvx::files::remove_temporaries_on_signals();

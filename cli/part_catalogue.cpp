@@ -5,8 +5,9 @@
 
 namespace cvx::cli {
 
-Status PartCatalogue::load() {
-    if (Status s = fill_lists(lists_); !s) return s;
+Status PartCatalogue::load(Catalogue folder) {
+    folder_ = std::move(folder);
+    if (Status s = fill_lists(folder_, lists_); !s) return s;
     for (PartCategory c : kAllCategories) {
         const int i = static_cast<int>(c);
         for (const std::string& entry : lists_.entries(c)) {

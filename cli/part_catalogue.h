@@ -8,14 +8,18 @@
 #include <unordered_map>
 
 #include "catalogue/memory_part_lists.h"
+#include "catalogue/path_resolution.h"
 #include "catalogue/status.h"
 
 namespace cvx::cli {
 
 class PartCatalogue {
 public:
-    // Fills the lists from the catalogue in the working folder.
-    Status load();
+    // Fills the lists from `folder`, the catalogue they are read from from now on.
+    Status load(Catalogue folder);
+
+    // The catalogue the lists were read from.
+    const Catalogue& folder() const { return folder_; }
 
     // The entry of category c's list that `name` picks: the entry spelled exactly
     // so, or else the first in list order that matches it ignoring case (catalogue
@@ -27,6 +31,7 @@ public:
     const MemoryPartLists& lists() const { return lists_; }
 
 private:
+    Catalogue folder_{std::filesystem::path()};
     MemoryPartLists lists_;
     std::array<std::unordered_map<std::string, std::string>, kCategoryCount> exact_;
     std::array<std::unordered_map<std::string, std::string>, kCategoryCount> folded_;

@@ -104,7 +104,7 @@ int run_random(const Arguments& arguments) {
 
     sweep_stale_temporaries({out_dir + "/recipe.csv"});
 
-    CachedPictureSource pictures;
+    CachedPictureSource pictures(catalogue.folder());
     MemoryPartLists& lists = catalogue.lists();
     std::string recipe = recipe_header_without_base();
     ProgressBar progress(std::cerr, count, ::isatty(STDERR_FILENO) == 1);

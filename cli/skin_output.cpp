@@ -7,15 +7,12 @@
 #include <system_error>
 
 #include <unistd.h>
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
 
 #include "catalogue/ascii_case.h"
 #include "files/message_text.h"
 #include "files/path_text.h"
 #include "files/save_file.h"
+#include "files/standard_output.h"
 #include "skin/composition.h"
 #include "skin/picture.h"
 
@@ -26,28 +23,20 @@ namespace {
 std::string write_standard_output(const SkinCanvas& canvas) {
     const EncodedPicture bmp = encode_bmp(canvas.image());
     if (!bmp.ok()) return "Cannot write the skin to standard output: " + bmp.reason;
-#ifdef _WIN32
-    // Bytes as they are: in text mode every 0x0A byte of the picture would gain a 0x0D.
-    _setmode(STDOUT_FILENO, _O_BINARY);
-#endif
-    const char* p = bmp.bytes.constData();
-    std::size_t left = static_cast<std::size_t>(bmp.bytes.size());
-    while (left > 0) {
-        const ssize_t put = ::write(STDOUT_FILENO, p, left);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return std::string("Cannot write the skin to standard output: ") + std::strerror(errno);
-        }
-        p += put;
-        left -= static_cast<std::size_t>(put);
-    }
+    const files::Error error = files::write_standard_output(
+        std::string_view(bmp.bytes.constData(), static_cast<std::size_t>(bmp.bytes.size())));
+    if (error != 0) return std::string("Cannot write the skin to standard output: ") + std::strerror(error);
     return {};
 }
 
 }  // namespace
 
 std::string cannot_write(const std::string& shown, const std::string& reason) {
-    return "Cannot write " + files::quoted_text(shown) + ": " + reason;
+    return Status::failure(FileAction::Write, shown, reason).message();
+}
+
+std::string cannot_read(const std::string& shown, const std::string& reason) {
+    return Status::failure(FileAction::Read, shown, reason).message();
 }
 
 std::string write_skin(const SkinCanvas& canvas, const std::string& path, const std::string& shown) {

@@ -12,9 +12,11 @@
 
 namespace cvx::cli {
 
-// The message for a file that could not be written: Cannot write "<shown>": <reason>,
-// `shown` being the file as the user named it.
+// The messages for a file that could not be written or read, as the editor words
+// them (Status::message): Cannot write "<shown>": <reason>, `shown` being the file
+// as the user named it.
 std::string cannot_write(const std::string& shown, const std::string& reason);
+std::string cannot_read(const std::string& shown, const std::string& reason);
 
 // `shown` is the file as the user named it, for the message. Returns an empty text
 // on success, else what failed and why.

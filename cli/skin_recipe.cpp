@@ -40,7 +40,7 @@ std::string compose_recipe(const SkinRecipe& recipe, PartCatalogue& catalogue, P
         if (!entry)
             return part_label(c, spelling) + " " + files::quoted_text(*given) +
                    ": no such entry in the list " +
-                   files::quoted_text(resolve_path(list_file_path(c)).string());
+                   files::quoted_text(catalogue.folder().resolve(list_file_path(c)).string());
         names[static_cast<int>(c)] = *entry;
     }
 

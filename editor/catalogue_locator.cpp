@@ -114,15 +114,18 @@ bool holds_catalogue(const fs::path& folder) {
     // Found as the start-up finds the list files: any letter case.
     for (const CategoryInfo& info : kCategoryTable) {
         std::error_code ec;
-        if (fs::exists(resolve_path(files::from_fs_path(folder) + "/" + info.list_file), ec)) return true;
+        if (fs::exists(Catalogue(folder).locate(info.list_file), ec)) return true;
     }
     return false;
 }
 
 std::string why_catalogue_does_not_read(const fs::path& folder) {
     std::vector<std::string> fields;
+    // Read by their full paths, so that the message names the folder too.
+    const Catalogue anywhere{fs::path()};
     for (const CategoryInfo& info : kCategoryTable) {
-        const Status read = read_list_file(files::from_fs_path(folder) + "/" + info.list_file, fields);
+        const Status read =
+            read_list_file(anywhere, files::from_fs_path(folder) + "/" + info.list_file, fields);
         if (!read) return read.message();
     }
     return {};

@@ -33,9 +33,10 @@ void fit_text(QLabel* label) {
 
 }  // namespace
 
-frm_import::frm_import(cvx::PartLists& lists)
+frm_import::frm_import(cvx::PartLists& lists, cvx::Catalogue catalogue)
     : cvx::SecondaryWindow(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       lists_(lists),
+      catalogue_(std::move(catalogue)),
       ui_(std::make_unique<Ui::frm_import>()) {
     cvx::init_editor_resources();
     ui_->setupUi(this);
@@ -125,11 +126,11 @@ void frm_import::import_parts() {
         rows[static_cast<std::size_t>(i)] = {check_box(row)->isChecked(),
                                              cvx::ComboPartLists::typed_bytes(name_field(row)->text())};
     }
-    const cvx::ImportResult result = cvx::import_selected_parts(source_skin(), rows);
+    const cvx::ImportResult result = cvx::import_selected_parts(catalogue_, source_skin(), rows);
     cvx::DialogSeam::information(this, cvx::ComboPartLists::display_text(result.message));
     if (result.outcome == cvx::ImportResult::Outcome::Refused) return;  // stays open, as typed
 
-    const cvx::Status refreshed = cvx::refresh_lists(lists_);
+    const cvx::Status refreshed = cvx::refresh_lists(catalogue_, lists_);
     if (!refreshed)
         cvx::DialogSeam::information(this, cvx::ComboPartLists::display_text(refreshed.message()));
     close_import_dialog();

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "catalogue/part_lists.h"
+#include "catalogue/path_resolution.h"
 #include "dropped_file.h"
 #include "secondary_window.h"
 
@@ -29,7 +30,8 @@ public:
     // Opened by the main window's open_dialog: every opening starts afresh, all
     // rows unticked and empty, the built-in default skin in the skin view. An
     // import rebuilds `lists` (the main window's), which must outlive the dialog.
-    explicit frm_import(cvx::PartLists& lists);
+    // The import into `catalogue`, whose lists `lists` show.
+    frm_import(cvx::PartLists& lists, cvx::Catalogue catalogue);
     ~frm_import() override;
 
     // Run by a click on a row's check box (mouse or space bar): a disabled name
@@ -64,6 +66,7 @@ private:
     QLineEdit* name_field(cvx::PartCategory row) const;
 
     cvx::PartLists& lists_;
+    cvx::Catalogue catalogue_;
     std::unique_ptr<Ui::frm_import> ui_;
     QFileDialog* cd_loadsave_ = nullptr;
     QString last_file_name_;

@@ -23,6 +23,7 @@
 #include "dropped_file.h"
 #include "editor_resources.h"
 #include "files/message_text.h"
+#include "files/path_text.h"
 #include "frm_Splash.h"
 #include "frm_about.h"
 #include "frm_dbinfo.h"
@@ -35,7 +36,8 @@
 
 using cvx::PartCategory;
 
-frm_main::frm_main(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::frm_main>()) {
+frm_main::frm_main(const std::filesystem::path& catalogue_folder, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::frm_main>()), catalogue_(catalogue_folder) {
     cvx::init_editor_resources();
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -89,7 +91,7 @@ frm_main::frm_main(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::
     connect(ui_->img_dbinfo, &cvx::ClickablePicture::clicked, this,
             [this] { open_dialog([this] { return new frm_dbinfo(lists()); }); });
     connect(ui_->but_import, &QPushButton::clicked, this,
-            [this] { open_dialog([this] { return new frm_import(lists()); }); });
+            [this] { open_dialog([this] { return new frm_import(lists(), catalogue_); }); });
     blocker_ = new cvx::InputBlocker(this);
     add_shortcuts(this);
 
@@ -148,14 +150,14 @@ bool frm_main::load() {
 
     random_.seed(cvx::seconds_since_midnight());
 
-    cvx::Status filled = cvx::fill_lists(*lists_);
+    cvx::Status filled = cvx::fill_lists(catalogue_, *lists_);
     // Name the folder too: a catalogue is read from the folder the editor was
     // started in, and starting it elsewhere is the usual cause.
     QString note =
         !catalogue_note_.isEmpty()
             ? catalogue_note_
             : QStringLiteral("The catalogue is read from the folder the editor was started in:\n") +
-                  QDir::toNativeSeparators(QDir::currentPath());
+                  QDir::toNativeSeparators(cvx::path_text(cvx::files::from_fs_path(catalogue_.root())));
     while (!filled) {
         // The main window must never show: stop the splash timer before the message
         // box runs its own event loop.
@@ -177,13 +179,16 @@ bool frm_main::load() {
             return false;
         }
         for (PartCategory c : cvx::kAllCategories) lists_->clear_entries(c);
-        if (QDir::setCurrent(*folder))
-            filled = cvx::fill_lists(*lists_);
-        else
+        const QFileInfo chosen(*folder);
+        if (chosen.isDir()) {
+            catalogue_ = cvx::Catalogue(cvx::files::to_fs_path(cvx::path_bytes(chosen.canonicalFilePath())));
+            filled = cvx::fill_lists(catalogue_, *lists_);
+        } else {
             filled = cvx::Status::failure(cvx::FileAction::Read, cvx::path_bytes(*folder),
                                           "cannot be opened as a folder");
+        }
         note = QStringLiteral("The catalogue is read from the folder chosen:\n") +
-               QDir::toNativeSeparators(QDir::currentPath());
+               QDir::toNativeSeparators(cvx::path_text(cvx::files::from_fs_path(catalogue_.root())));
         // The splash phase starts anew for the catalogue chosen.
         if (filled) splash_->tim_count()->start();
     }
@@ -278,11 +283,13 @@ void frm_main::draw_part(int index) {
     std::optional<cvx::EditorState> before;
     if (before_pick_ && before_pick_->first == index) before = std::move(before_pick_->second);
     before_pick_.reset();
-    run_step([&] { report(cvx::draw_part(*lists_, canvas_, index)); }, std::move(before), index);
+    cvx::FilePictureSource pictures(catalogue_);
+    run_step([&] { report(cvx::draw_part(*lists_, canvas_, index, pictures)); }, std::move(before), index);
 }
 
 void frm_main::generate_random() {
-    run_step([&] { report(cvx::random_skin(*lists_, canvas_, random_)); });
+    cvx::FilePictureSource pictures(catalogue_);
+    run_step([&] { report(cvx::random_skin(*lists_, canvas_, random_, pictures)); });
 }
 
 void frm_main::load_skin() {
@@ -296,7 +303,8 @@ void frm_main::load_skin() {
 
 cvx::Status frm_main::load_skin_file(const QString& path) {
     cvx::Status loaded;
-    run_step([&] { loaded = cvx::load_skin(*lists_, canvas_, cvx::path_bytes(path)); });
+    cvx::FilePictureSource pictures(catalogue_);
+    run_step([&] { loaded = cvx::load_skin(*lists_, canvas_, cvx::path_bytes(path), pictures); });
     if (loaded) {
         last_file_name_ = path;
         cvx::note_skin_file(path);

@@ -17,12 +17,14 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "catalogue/part_lists.h"
+#include "catalogue/path_resolution.h"
 #include "combo_part_lists.h"
 #include "skin/composition.h"
 #include "skin/skin_canvas.h"
@@ -42,13 +44,14 @@ class frm_main;
 class frm_main : public QWidget {
     Q_OBJECT
 public:
-    explicit frm_main(QWidget* parent = nullptr);
+    // The editor on the catalogue in the folder `catalogue_folder`.
+    explicit frm_main(const std::filesystem::path& catalogue_folder, QWidget* parent = nullptr);
     ~frm_main() override;
 
     // Start-up, the window's load handler, in this order: hides this window, shows
     // the splash window, sizes the preview to 258 x 258 (the canvas one to one inside
     // the border), seeds the random source from the time of day and fills the eight
-    // lists from the catalogue in the working folder. The splash window's timer then
+    // lists from the catalogue. The splash window's timer then
     // ends the splash phase (end_splash). When a list file is missing, unreadable or
     // empty, a message box names the file and the reason, the splash goes, the main
     // window is never shown, and the result is false: the program ends with a
@@ -56,13 +59,14 @@ public:
     //
     // When no catalogue was found (offer_catalogue_choice), the message asks instead
     // whether to choose the catalogue's folder; Yes shows a folder dialog, and the
-    // lists are filled from the folder chosen, which becomes the working folder. One
+    // lists are filled from the folder chosen, which becomes the catalogue. One
     // that does not read is reported the same way, with the same offer. No, or a
     // cancelled folder dialog, ends the start-up as above.
     bool load();
     // Replaces the last part of the start-up's error message, which by default says
-    // that the catalogue is read from the working folder, with where the catalogue
-    // was looked for (catalogue_locator.h).
+    // that the catalogue is read from the folder the editor was started in (the
+    // catalogue's folder), with where the catalogue was looked for
+    // (catalogue_locator.h).
     void set_catalogue_note(const QString& note) { catalogue_note_ = note; }
     void offer_catalogue_choice(bool offer) { offer_catalogue_choice_ = offer; }
 
@@ -130,6 +134,8 @@ public:
     frm_zoom* zoom_window() const { return zoom_; }
     const cvx::UndoHistory& history() const { return history_; }
 
+    // The catalogue the lists were read from.
+    const cvx::Catalogue& catalogue() const { return catalogue_; }
     cvx::ComboPartLists& lists() { return *lists_; }
     const cvx::ComboPartLists& lists() const { return *lists_; }
     cvx::SkinCanvas& canvas() { return canvas_; }
@@ -182,6 +188,7 @@ private:
     cvx::TimeSeededRandom random_;
     QFileDialog* cd_loadsave_ = nullptr;
     QString last_file_name_;
+    cvx::Catalogue catalogue_;
     QString catalogue_note_;
     bool offer_catalogue_choice_ = false;
     // A message that waits for the end of the splash phase.

@@ -64,17 +64,19 @@ int main(int argc, char** argv) {
         cvx::catalogue_places(started_in, arguments.catalogue_folder, cvx::catalogue_used_last(settings),
                               cvx::files::to_fs_path(cvx::path_bytes(QApplication::applicationDirPath()))));
     std::cerr << cvx::passed_over_note(search) << std::flush;
-    // The catalogue's paths are relative: the editor works in the catalogue's folder.
-    if (search.found) std::filesystem::current_path(*search.found, ec);
-
-    frm_main main_window;
+    // The catalogue's folder in full, without ".." or links, as it is remembered.
+    std::filesystem::path catalogue_folder = search.found ? *search.found : started_in;
+    if (std::filesystem::path canonical = std::filesystem::canonical(catalogue_folder, ec); !ec)
+        catalogue_folder = canonical;
+    frm_main main_window(catalogue_folder);
     main_window.set_catalogue_note(cvx::path_text(cvx::describe_catalogue_search(search)));
     main_window.offer_catalogue_choice(!search.found);
     if (!main_window.load()) return 1;
 
-    cvx::remember_catalogue(settings, std::filesystem::current_path(ec));
-    // Started away from its catalogue (from the desktop menu), the editor works in a
-    // folder the user did not choose: its file dialogs start in the pictures folder.
+    cvx::remember_catalogue(settings, main_window.catalogue().root());
+    // Started away from its catalogue (from the desktop menu), the editor's file
+    // dialogs would open in a folder the user did not choose for skins: they start
+    // in the pictures folder.
     if (!cvx::found_where_started(search)) cvx::set_first_dialog_folder(cvx::pictures_folder());
     if (arguments.picture)
         main_window.load_start_picture(cvx::path_text(cvx::files::from_fs_path(*arguments.picture)));

@@ -5,6 +5,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/file_access.h"
+#include "catalogue/list_field.h"
 #include "catalogue/memory_part_lists.h"
 #include "catalogue/part_region.h"
 #include "catalogue/path_resolution.h"
@@ -15,10 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string working_folder() {
+// The catalogue's folder as messages name it: in full.
+std::string catalogue_folder_text(const Catalogue& catalogue) {
     std::error_code ec;
-    const fs::path cwd = fs::current_path(ec);
-    return ec ? std::string(".") : cwd.string();
+    const fs::path folder = fs::absolute(catalogue.root(), ec);
+    return ec ? catalogue.root().string() : folder.lexically_normal().string();
 }
 
 }  // namespace
@@ -28,9 +30,9 @@ QImage cut_part(const QImage& source, PartCategory c) {
     return copy_rectangle(source, r.x, r.y, r.width, r.height);
 }
 
-Status refresh_lists(PartLists& lists) {
+Status refresh_lists(const Catalogue& catalogue, PartLists& lists) {
     MemoryPartLists fresh;
-    if (Status s = fill_lists(fresh); !s) return s;
+    if (Status s = fill_lists(catalogue, fresh); !s) return s;
     for (PartCategory c : kAllCategories) {
         const std::string text = lists.current_text(c);
         lists.clear_entries(c);
@@ -46,7 +48,7 @@ std::string imported_count_message(int count) {
     return "Skin parts have been successfully imported!";
 }
 
-ImportResult import_selected_parts(const QImage& source, const ImportRows& rows) {
+ImportResult import_selected_parts(const Catalogue& catalogue, const QImage& source, const ImportRows& rows) {
     ImportResult result;
 
     // Every row that would be imported is checked before anything is written.
@@ -64,21 +66,22 @@ ImportResult import_selected_parts(const QImage& source, const ImportRows& rows)
         };
 
         std::error_code ec;
-        const fs::path folder = resolve_path(import_folder_prefix(c));
+        const fs::path folder = catalogue.locate(import_folder_prefix(c));
         if (!fs::is_directory(folder, ec))
             return refuse(std::string("the catalogue folder \"") + category_info(c).folder +
-                          "\" was not found in \"" + working_folder() + "\".");
+                          "\" was not found in \"" + catalogue_folder_text(catalogue) + "\".");
 
         if (std::string why = check_part_name(row.name, folder.string()); !why.empty())
             return refuse("the name \"" + shown_name(row.name) + "\" cannot be used: " + why + ".");
 
-        const fs::path list = resolve_path(import_list_file(c));
+        const fs::path list = catalogue.resolve(import_list_file(c));
         std::string data, reason;
-        if (!read_whole_file(list, data, reason))
+        if (!read_whole_file(catalogue.root() / list, data, reason))
             return refuse("the list file \"" + list.string() + "\" cannot be read: " + reason + ".");
 
-        const fs::path picture = resolve_path(import_picture_path(c, row.name));
-        if (fs::exists(picture, ec) && !fs::is_regular_file(picture, ec))
+        const fs::path picture = catalogue.resolve(import_picture_path(c, row.name));
+        if (fs::exists(catalogue.root() / picture, ec) &&
+            !fs::is_regular_file(catalogue.root() / picture, ec))
             return refuse("\"" + picture.string() +
                           "\" exists and is not a file, so the part cannot be written there.");
     }
@@ -93,16 +96,17 @@ ImportResult import_selected_parts(const QImage& source, const ImportRows& rows)
             result.imported == 0 ? "." : "; the parts imported before it stay in the catalogue.";
         auto fail = [&](const Status& s) {
             result.outcome = ImportResult::Outcome::WriteFailed;
-            result.message =
-                "Cannot write \"" + s.file() + "\": " + s.reason() + ".\n" + part_text + before_text;
+            result.message = s.message() + ".\n" + part_text + before_text;
             return result;
         };
 
-        const std::string picture = resolve_path(import_picture_path(c, row.name)).string();
+        const fs::path shown_picture = catalogue.resolve(import_picture_path(c, row.name));
+        const std::string picture = (catalogue.root() / shown_picture).string();
         std::error_code ec;
         const bool picture_existed = fs::exists(picture, ec);
-        if (Status s = save_bmp(cut_part(source, c), picture); !s) return fail(s);
-        if (Status s = append_part_name(import_list_file(c), row.name); !s) {
+        if (Status s = save_bmp(cut_part(source, c), picture); !s)
+            return fail(Status::failure(FileAction::Write, shown_picture.string(), s.reason()));
+        if (Status s = append_part_name(catalogue, import_list_file(c), row.name); !s) {
             // A new picture that no list names would only be clutter, so it goes; a
             // picture that replaced an older one stays (the old one cannot come back).
             if (!picture_existed) fs::remove(picture, ec);

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "catalogue/part_lists.h"
+#include "catalogue/path_resolution.h"
 #include "catalogue/status.h"
 #include "import/part_names.h"
 
@@ -31,11 +32,11 @@ namespace cvx {
 // skin canvas shows around a smaller loaded skin.
 QImage cut_part(const QImage& source, PartCategory c);
 
-// Rebuilds the eight lists from the catalogue: afterwards each list holds exactly
+// Rebuilds the eight lists from `catalogue`: afterwards each list holds exactly
 // what fill_lists puts into an empty list, and every list keeps the current text
 // it had. The files are read into lists of their own first: when one cannot be
 // read, the result names it and `lists` stay exactly as they were.
-Status refresh_lists(PartLists& lists);
+Status refresh_lists(const Catalogue& catalogue, PartLists& lists);
 
 // The message for the number of parts imported.
 std::string imported_count_message(int count);
@@ -55,10 +56,10 @@ struct ImportResult {
     std::string refused_reason;
 };
 
-// Checks every ticked row with a name, then imports them in table order: cuts the
-// row's part out of `source`, writes it as an uncompressed 24-bit BMP under the
-// ".gif" name (replacing a file of that name) and appends the name to the list
-// file. Rows that are not ticked or have an empty name are passed over.
-ImportResult import_selected_parts(const QImage& source, const ImportRows& rows);
+// Checks every ticked row with a name, then imports them into `catalogue` in table
+// order: cuts the row's part out of `source`, writes it as an uncompressed 24-bit
+// BMP under the ".gif" name (replacing a file of that name) and appends the name to
+// the list file. Rows that are not ticked or have an empty name are passed over.
+ImportResult import_selected_parts(const Catalogue& catalogue, const QImage& source, const ImportRows& rows);
 
 }  // namespace cvx

@@ -116,23 +116,4 @@ std::string check_part_name(const std::string& name, const std::string& folder) 
     if (list_line_for(name) != name) return "the list file would not read it back unchanged";
     return {};
 }
-
-Status append_part_name(const std::string& list_file, const std::string& name) {
-    const fs::path path = resolve_path(list_file);
-    std::string data, reason;
-    if (!read_whole_file(path, data, reason)) return Status::failure(FileAction::Read, path.string(), reason);
-
-    std::vector<std::string> entries;
-    if (!read_list_fields(data, entries)) entries.clear();  // no entry yet
-
-    std::string content;
-    content.reserve(data.size() + 2 * entries.size() + name.size() + 2);
-    for (const std::string& entry : entries) content += list_line_for(entry) + "\r\n";
-    content += name + "\r\n";
-
-    if (!write_whole_file(path, content, reason))
-        return Status::failure(FileAction::Write, path.string(), reason);
-    return Status::success();
-}
-
 }  // namespace cvx

@@ -58,13 +58,4 @@ std::string check_part_name(const std::string& name, const std::string& folder =
 // empty text when it can.
 std::string windows_name_refusal(const std::string& name);
 
-// Adds `name` as the last line of the list file at the catalogue path `list_file`.
-// Reads every entry of the file, then rewrites it as one line per entry
-// (list_line_for, so that every entry reads back as it was) followed by the name,
-// every line ended by CR LF, through write_whole_file (a temporary file beside it
-// that takes the list file's place once it is complete). A file without entries
-// (empty, or blank lines only) ends up holding the name alone. On failure the file
-// is left as it was and the result names it and the reason.
-Status append_part_name(const std::string& list_file, const std::string& name);
-
 }  // namespace cvx

@@ -6,8 +6,7 @@ SourcedPicture CachedPictureSource::catalogue_picture(const std::string& catalog
     auto found = catalogue_.find(catalogue_path);
     if (found == catalogue_.end()) {
         ++files_read_;
-        found =
-            catalogue_.emplace(catalogue_path, file_picture_source().catalogue_picture(catalogue_path)).first;
+        found = catalogue_.emplace(catalogue_path, files_source_.catalogue_picture(catalogue_path)).first;
     }
     return found->second;
 }
@@ -20,7 +19,7 @@ SourcedPicture CachedPictureSource::file_picture(const std::string& path) {
         }
     }
     ++files_read_;
-    files_.push_front(file_picture_source().file_picture(path));
+    files_.push_front(files_source_.file_picture(path));
     if (files_.size() > kFilesKept) files_.pop_back();
     return files_.front();
 }

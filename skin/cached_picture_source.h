@@ -21,6 +21,8 @@ class CachedPictureSource : public PictureSource {
 public:
     static constexpr std::size_t kFilesKept = 16;
 
+    explicit CachedPictureSource(Catalogue catalogue) : files_source_(std::move(catalogue)) {}
+
     SourcedPicture catalogue_picture(const std::string& catalogue_path) override;
     SourcedPicture file_picture(const std::string& path) override;
 
@@ -28,6 +30,7 @@ public:
     int files_read() const { return files_read_; }
 
 private:
+    FilePictureSource files_source_;
     std::unordered_map<std::string, SourcedPicture> catalogue_;
     std::list<SourcedPicture> files_;  // most recently used first
     int files_read_ = 0;

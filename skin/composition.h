@@ -22,8 +22,7 @@ namespace cvx {
 // stay, nothing after it is painted, enable_accessory_lists does not run, and the
 // result names the file and the reason.
 // Pictures come from `pictures`; the editor reads each one afresh for every paint.
-Status draw_part(PartLists& lists, SkinCanvas& canvas, int index,
-                 PictureSource& pictures = file_picture_source());
+Status draw_part(PartLists& lists, SkinCanvas& canvas, int index, PictureSource& pictures);
 
 // Enables both accessory lists unless a base list still shows "<loaded skin>".
 // Never disables them.
@@ -32,8 +31,7 @@ void enable_accessory_lists(PartLists& lists);
 // Reads the picture at `path` (taken literally) and sets it as the whole canvas;
 // then the six base lists show "<loaded skin>" and the accessory lists are disabled.
 // A picture that cannot be read changes nothing.
-Status load_skin(PartLists& lists, SkinCanvas& canvas, const std::string& path,
-                 PictureSource& pictures = file_picture_source());
+Status load_skin(PartLists& lists, SkinCanvas& canvas, const std::string& path, PictureSource& pictures);
 // What load_skin does once it has the picture: sets it as the whole canvas, the six
 // base lists show "<loaded skin>" and the accessory lists are disabled.
 void load_skin_picture(PartLists& lists, SkinCanvas& canvas, const QImage& picture);
@@ -68,7 +66,6 @@ private:
 // hands, face accessory, jacket accessory), sets each list's current text to entry
 // floor(r * n), then runs draw_part for 0 to 7. A list without entries keeps its
 // text (its value is still drawn). Stops at the first draw_part that fails.
-Status random_skin(PartLists& lists, SkinCanvas& canvas, RandomSource& random,
-                   PictureSource& pictures = file_picture_source());
+Status random_skin(PartLists& lists, SkinCanvas& canvas, RandomSource& random, PictureSource& pictures);
 
 }  // namespace cvx

@@ -16,7 +16,7 @@ struct PictureResult {
 };
 
 // Reads a BMP (uncompressed, RLE8 or RLE4), GIF, JPEG or PNG file at `path`, taken
-// literally (catalogue paths go through resolve_path first). The format is decided
+// literally (catalogue paths are resolved by a Catalogue first). The format is decided
 // by the content, never by the name. The picture keeps its own size and comes back
 // as opaque RGB32 (opaque_rgb: palettes expanded, any alpha ignored). Each failure
 // has its own reason: "file not found", "folder not found", "is a folder",

@@ -1,24 +1,12 @@
 #include "picture_source.h"
 
-#include "catalogue/path_resolution.h"
-
 namespace cvx {
 
-namespace {
-
-class FilePictureSource : public PictureSource {
-public:
-    SourcedPicture catalogue_picture(const std::string& catalogue_path) override {
-        return file_picture(resolve_path(catalogue_path).string());
-    }
-    SourcedPicture file_picture(const std::string& path) override { return {path, load_picture(path)}; }
-};
-
-}  // namespace
-
-PictureSource& file_picture_source() {
-    static FilePictureSource source;
-    return source;
+SourcedPicture FilePictureSource::catalogue_picture(const std::string& catalogue_path) {
+    const std::filesystem::path shown = catalogue_.resolve(catalogue_path);
+    return {shown.string(), load_picture((catalogue_.root() / shown).string())};
 }
+
+SourcedPicture FilePictureSource::file_picture(const std::string& path) { return {path, load_picture(path)}; }
 
 }  // namespace cvx

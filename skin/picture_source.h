@@ -1,10 +1,11 @@
 #pragma once
 // Where composition gets its pictures from. The editor reads every picture afresh
-// for each paint (file_picture_source); a program that composes many skins in one
+// for each paint (FilePictureSource); a program that composes many skins in one
 // run, with the catalogue taken as unchanging, may keep them (CachedPictureSource).
 
 #include <string>
 
+#include "catalogue/path_resolution.h"
 #include "skin/picture.h"
 
 namespace cvx {
@@ -21,14 +22,24 @@ class PictureSource {
 public:
     virtual ~PictureSource() = default;
 
-    // The catalogue picture at `catalogue_path` ("Face\\normal.gif"), found as
-    // path_resolution.h says; `file` is the resolved path.
+    // The picture at `catalogue_path` ("Face\\normal.gif") of the source's
+    // catalogue; `file` is the path resolved under the catalogue's root, relative
+    // to it, as messages name it.
     virtual SourcedPicture catalogue_picture(const std::string& catalogue_path) = 0;
     // The picture at `path` taken literally (a skin file); `file` is `path`.
     virtual SourcedPicture file_picture(const std::string& path) = 0;
 };
 
 // Reads every picture from its file at each call and keeps nothing.
-PictureSource& file_picture_source();
+class FilePictureSource : public PictureSource {
+public:
+    explicit FilePictureSource(Catalogue catalogue) : catalogue_(std::move(catalogue)) {}
+
+    SourcedPicture catalogue_picture(const std::string& catalogue_path) override;
+    SourcedPicture file_picture(const std::string& path) override;
+
+private:
+    Catalogue catalogue_;
+};
 
 }  // namespace cvx

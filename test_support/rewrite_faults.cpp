@@ -18,19 +18,6 @@ namespace cvx::test {
 
 namespace {
 
-// Keeps the working folder of the test, whatever a rewrite case changes it to.
-class WorkingFolderGuard {
-public:
-    WorkingFolderGuard() : saved_(fs::current_path()) {}
-    ~WorkingFolderGuard() {
-        std::error_code ignored;
-        fs::current_path(saved_, ignored);
-    }
-
-private:
-    fs::path saved_;
-};
-
 // The size of the largest file that a complete rewrite writes (new or changed).
 std::uintmax_t largest_written(const RewriteStates& states) {
     std::uintmax_t largest = 0;
@@ -66,19 +53,17 @@ std::string state_of(const std::map<std::string, std::string>& tree, const std::
 }  // namespace
 
 RewriteStates rewrite_states(const RewriteCase& c) {
-    WorkingFolderGuard guard;
     TempDir dir;
     RewriteStates states;
     c.prepare(dir.path());
     states.before = file_tree(dir.path());
-    EXPECT_TRUE(c.rewrite()) << c.name << ": the rewrite fails without any fault";
+    EXPECT_TRUE(c.rewrite(dir.path())) << c.name << ": the rewrite fails without any fault";
     states.after = file_tree(dir.path());
     return states;
 }
 
 void expect_file_size_limits_fail_cleanly(const RewriteCase& c, const std::vector<double>& fractions) {
     SCOPED_TRACE(c.name);
-    WorkingFolderGuard guard;
     const RewriteStates states = rewrite_states(c);
     const std::uintmax_t largest = largest_written(states);
     ASSERT_GT(largest, 1u);
@@ -93,7 +78,7 @@ void expect_file_size_limits_fail_cleanly(const RewriteCase& c, const std::vecto
         bool ok = true;
         {
             FileSizeLimit l(limit);
-            ok = c.rewrite();
+            ok = c.rewrite(dir.path());
         }
         EXPECT_FALSE(ok);
         EXPECT_EQ(file_tree(dir.path()), states.before);
@@ -103,7 +88,7 @@ void expect_file_size_limits_fail_cleanly(const RewriteCase& c, const std::vecto
     bool ok = false;
     {
         FileSizeLimit l(largest);
-        ok = c.rewrite();
+        ok = c.rewrite(dir.path());
     }
     EXPECT_TRUE(ok) << "with room for the largest file";
     EXPECT_EQ(file_tree(dir.path()), states.after);
@@ -111,7 +96,6 @@ void expect_file_size_limits_fail_cleanly(const RewriteCase& c, const std::vecto
 
 bool expect_full_disk_fails_cleanly(const RewriteCase& c) {
     SCOPED_TRACE(c.name);
-    WorkingFolderGuard guard;
     const RewriteStates states = rewrite_states(c);
     const std::uintmax_t largest = largest_written(states);
     std::uintmax_t before_bytes = 0;
@@ -131,7 +115,7 @@ bool expect_full_disk_fails_cleanly(const RewriteCase& c) {
     EXPECT_GT(free_bytes, leave);
     write_file(outside / "small/filler", std::string((free_bytes - leave) / 4096 * 4096, 'f'));
 
-    EXPECT_FALSE(c.rewrite());
+    EXPECT_FALSE(c.rewrite(root));
     EXPECT_EQ(file_tree(root), states.before);
     return true;
 }
@@ -139,7 +123,6 @@ bool expect_full_disk_fails_cleanly(const RewriteCase& c) {
 int expect_kills_leave_whole_files(const RewriteCase& c, const std::vector<double>& fractions,
                                    const std::vector<int>& delays_us) {
     SCOPED_TRACE(c.name);
-    WorkingFolderGuard guard;
     const RewriteStates states = rewrite_states(c);
     int killed_before_complete = 0;
     for (const KillPoint& point : kill_points(largest_written(states), fractions, delays_us)) {
@@ -148,7 +131,8 @@ int expect_kills_leave_whole_files(const RewriteCase& c, const std::vector<doubl
         c.prepare(dir.path());
         ChildOptions options;
         options.capture_output = false;
-        ChildProcess run = ChildProcess::run_function([&c] { return c.rewrite() ? 0 : 1; }, options);
+        ChildProcess run =
+            ChildProcess::run_function([&c, &dir] { return c.rewrite(dir.path()) ? 0 : 1; }, options);
         const int status =
             kill_at(run, point, [&] { return largest_new_file_below(dir.path(), states.before); });
         if (status != 128 + SIGKILL) {

@@ -22,11 +22,10 @@ namespace cvx::test {
 
 struct RewriteCase {
     const char* name;
-    // Makes the state before the rewrite below `root` (which exists and is empty)
-    // and leaves the working folder at `root`.
+    // Makes the state before the rewrite below `root` (which exists and is empty).
     std::function<void(const std::filesystem::path& root)> prepare;
-    // Runs the rewrite; true when it reports success.
-    std::function<bool()> rewrite;
+    // Runs the rewrite below `root`; true when it reports success.
+    std::function<bool(const std::filesystem::path& root)> rewrite;
 };
 
 // The file trees (file_tree) before and after a complete rewrite of `c`, made in a

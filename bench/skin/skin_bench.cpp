@@ -47,14 +47,15 @@ void make_big_catalogue(const fs::path& root) {
 }
 
 void draw_face_with_accessory(benchmark::State& state) {
-    fs::current_path(g_sample);
+    const Catalogue catalogue(g_sample);
+    FilePictureSource pictures(catalogue);
     MemoryPartLists lists;
-    if (!fill_lists(lists)) state.SkipWithError("fill_lists failed");
+    if (!fill_lists(catalogue, lists)) state.SkipWithError("fill_lists failed");
     lists.set_current_text(PartCategory::Face, "normal");
     lists.set_current_text(PartCategory::FaceAc, "glasses");
     SkinCanvas canvas;
     for (auto _ : state) {
-        Status s = draw_part(lists, canvas, static_cast<int>(PartCategory::Face));
+        Status s = draw_part(lists, canvas, static_cast<int>(PartCategory::Face), pictures);
         if (!s) state.SkipWithError(s.message().c_str());
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
@@ -63,12 +64,11 @@ BENCHMARK(draw_face_with_accessory)->Unit(benchmark::kMicrosecond);
 
 // The floor: Qt decoding the four files that draw_part reads, nothing else.
 void decode_floor_of_face_with_accessory(benchmark::State& state) {
-    fs::current_path(g_sample);
     const char* files[] = {"Face/normal.gif", "Face/normal.gif", "FaceAc/glasses alpha.gif",
                            "FaceAc/glasses.gif"};
     for (auto _ : state) {
         for (const char* f : files) {
-            QImageReader reader(QString::fromUtf8(f));
+            QImageReader reader(QString::fromStdString((g_sample / f).string()));
             QImage image = reader.read();
             if (image.isNull()) state.SkipWithError("decode failed");
             benchmark::DoNotOptimize(image.constBits());
@@ -78,23 +78,24 @@ void decode_floor_of_face_with_accessory(benchmark::State& state) {
 BENCHMARK(decode_floor_of_face_with_accessory)->Unit(benchmark::kMicrosecond);
 
 void fill_lists_8_x_998(benchmark::State& state) {
-    fs::current_path(g_big);
+    const Catalogue catalogue(g_big);
     for (auto _ : state) {
         MemoryPartLists lists;
-        if (!fill_lists(lists)) state.SkipWithError("fill_lists failed");
+        if (!fill_lists(catalogue, lists)) state.SkipWithError("fill_lists failed");
         benchmark::DoNotOptimize(lists.entry_count(PartCategory::Hands));
     }
 }
 BENCHMARK(fill_lists_8_x_998)->Unit(benchmark::kMillisecond);
 
 void random_skin_on_starter_catalogue(benchmark::State& state) {
-    fs::current_path(g_sample);
+    const Catalogue catalogue(g_sample);
+    FilePictureSource pictures(catalogue);
     MemoryPartLists lists;
-    if (!fill_lists(lists)) state.SkipWithError("fill_lists failed");
+    if (!fill_lists(catalogue, lists)) state.SkipWithError("fill_lists failed");
     SkinCanvas canvas;
     TimeSeededRandom random(12345.678);
     for (auto _ : state) {
-        Status s = random_skin(lists, canvas, random);
+        Status s = random_skin(lists, canvas, random, pictures);
         if (!s) state.SkipWithError(s.message().c_str());
     }
 }
@@ -103,7 +104,6 @@ BENCHMARK(random_skin_on_starter_catalogue)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fs::path start = fs::current_path();
     g_sample = make_temp("sample");
     fs::copy(CVX_SAMPLE_CATALOGUE, g_sample, fs::copy_options::recursive);
     g_big = make_temp("big");
@@ -113,7 +113,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    fs::current_path(start);
     fs::remove_all(g_sample);
     fs::remove_all(g_big);
     return 0;

@@ -6,12 +6,12 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/list_field.h"
 #include "catalogue/memory_part_lists.h"
-#include "temp_folder.h"
+#include "test_support/temp_dir.h"
 
 namespace cvx {
 namespace {
 
-using test::TempFolder;
+using test::TempDir;
 using test::write_file;
 using Names = std::vector<std::string>;
 
@@ -73,18 +73,18 @@ TEST(MemoryPartLists, BaseListsSortIgnoringCaseKeepingDuplicates) {
 }
 
 // Writes a list file for every category: `contents[i]` into category i's folder.
-void write_catalogue(const std::array<std::string, kCategoryCount>& contents) {
+void write_catalogue(const std::filesystem::path& root,
+                     const std::array<std::string, kCategoryCount>& contents) {
     for (PartCategory c : kAllCategories)
-        write_file(std::filesystem::path(category_info(c).folder) / "content.txt",
-                   contents[static_cast<int>(c)]);
+        write_file(root / category_info(c).folder / "content.txt", contents[static_cast<int>(c)]);
 }
 
 TEST(FillLists, FillsInListOrder) {
-    TempFolder dir;
-    write_catalogue({"red\r\nblue\r\n", "b\r\nA\r\nc", "x, y\r\n", "\"p, q\"\r\n", "s\r\ns\r\n",
-                     "Hand\r\nhand\r\n", "zebra\r\napple\r\n", "belt\r\n"});
+    TempDir dir;
+    write_catalogue(dir.path(), {"red\r\nblue\r\n", "b\r\nA\r\nc", "x, y\r\n", "\"p, q\"\r\n", "s\r\ns\r\n",
+                                 "Hand\r\nhand\r\n", "zebra\r\napple\r\n", "belt\r\n"});
     MemoryPartLists lists;
-    ASSERT_TRUE(fill_lists(lists).ok());
+    ASSERT_TRUE(fill_lists(Catalogue(dir.path()), lists).ok());
     EXPECT_EQ(lists.entries(PartCategory::Face), (Names{"blue", "red"}));
     EXPECT_EQ(lists.entries(PartCategory::Jacket), (Names{"A", "b", "c"}));
     EXPECT_EQ(lists.entries(PartCategory::Pants), (Names{"x", "y"}));
@@ -98,12 +98,13 @@ TEST(FillLists, FillsInListOrder) {
 }
 
 TEST(FillLists, FindsFoldersAndFilesSpelledInAnotherCase) {
-    TempFolder dir;
-    write_catalogue({"a\r\n", "a\r\n", "a\r\n", "a\r\n", "a\r\n", "a\r\n", "a\r\n", "a\r\n"});
-    std::filesystem::rename("Face", "FACE");
-    std::filesystem::rename("Pants/content.txt", "Pants/Content.TXT");
+    TempDir dir;
+    write_catalogue(dir.path(), {"a\r\n", "a\r\n", "a\r\n", "a\r\n", "a\r\n", "a\r\n", "a\r\n", "a\r\n"});
+    std::filesystem::rename(dir / "Face", dir / "FACE");
+    std::filesystem::rename(dir / "Pants/content.txt", dir / "Pants/Content.TXT");
     MemoryPartLists lists;
-    ASSERT_TRUE(fill_lists(lists).ok()) << fill_lists(lists).message();
+    ASSERT_TRUE(fill_lists(Catalogue(dir.path()), lists).ok())
+        << fill_lists(Catalogue(dir.path()), lists).message();
     EXPECT_EQ(lists.entries(PartCategory::Face), (Names{"a"}));
     EXPECT_EQ(lists.entries(PartCategory::Pants), (Names{"a"}));
 }
@@ -121,30 +122,30 @@ class FillListsFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(FillListsFailure, StopsAtTheFailingFileNamingIt) {
     const FailureCase& fc = GetParam();
-    TempFolder dir;
-    write_catalogue({"f\r\n", "j\r\n", "p\r\n", "q\r\n", "s\r\n", "h\r\n", "fa\r\n", "ja\r\n"});
+    TempDir dir;
+    write_catalogue(dir.path(), {"f\r\n", "j\r\n", "p\r\n", "q\r\n", "s\r\n", "h\r\n", "fa\r\n", "ja\r\n"});
     const PartCategory bad = static_cast<PartCategory>(fc.failing);
     const std::filesystem::path folder = category_info(bad).folder;
     switch (fc.kind) {
         case FailureCase::Missing:
-            std::filesystem::remove(folder / "content.txt");
+            std::filesystem::remove(dir.path() / folder / "content.txt");
             break;
         case FailureCase::MissingFolder:
-            std::filesystem::remove_all(folder);
+            std::filesystem::remove_all(dir.path() / folder);
             break;
         case FailureCase::Empty:
-            write_file(folder / "content.txt", "");
+            write_file(dir.path() / folder / "content.txt", "");
             break;
         case FailureCase::BlankOnly:
-            write_file(folder / "content.txt", "\r\n");
+            write_file(dir.path() / folder / "content.txt", "\r\n");
             break;
         case FailureCase::Folder:
-            std::filesystem::remove(folder / "content.txt");
-            std::filesystem::create_directory(folder / "content.txt");
+            std::filesystem::remove(dir.path() / folder / "content.txt");
+            std::filesystem::create_directory(dir.path() / folder / "content.txt");
             break;
     }
     MemoryPartLists lists;
-    const Status s = fill_lists(lists);
+    const Status s = fill_lists(Catalogue(dir.path()), lists);
     ASSERT_FALSE(s.ok());
     EXPECT_EQ(s.file(), (folder / "content.txt").string());
     EXPECT_EQ(s.reason(), fc.reason);
@@ -168,17 +169,18 @@ INSTANTIATE_TEST_SUITE_P(
                                   "is a folder"}),
     [](const auto& info) { return std::string("case") + std::to_string(info.index); });
 
-TEST(ReadListFile, ResolvesAgainstTheWorkingFolderOfEachCall) {
-    TempFolder dir;
-    write_file("one/Face/content.txt", "first\r\n");
-    write_file("two/face/CONTENT.txt", "second\r\n");
+TEST(ReadListFile, ReadsUnderTheCataloguesRootAndNamesTheFileRelativeToIt) {
+    TempDir dir;
+    write_file(dir / "one/Face/content.txt", "first\r\n");
+    write_file(dir / "two/face/CONTENT.txt", "second\r\n");
     std::vector<std::string> fields;
-    std::filesystem::current_path(dir.path() / "one");
-    ASSERT_TRUE(read_list_file("Face\\content.txt", fields).ok());
+    ASSERT_TRUE(read_list_file(Catalogue(dir / "one"), "Face\\content.txt", fields).ok());
     EXPECT_EQ(fields, (Names{"first"}));
-    std::filesystem::current_path(dir.path() / "two");
-    ASSERT_TRUE(read_list_file("Face\\content.txt", fields).ok());
+    ASSERT_TRUE(read_list_file(Catalogue(dir / "two"), "Face\\content.txt", fields).ok());
     EXPECT_EQ(fields, (Names{"second"}));
+    const Status missing = read_list_file(Catalogue(dir / "three"), "Face\\content.txt", fields);
+    EXPECT_EQ(missing.file(), "Face/content.txt");
+    EXPECT_EQ(missing.reason(), "folder not found");
 }
 
 }  // namespace

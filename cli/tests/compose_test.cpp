@@ -12,6 +12,7 @@
 #include "cli_runner.h"
 #include "skin/composition.h"
 #include "skin/picture.h"
+#include "skin/picture_source.h"
 
 namespace cvx::test {
 namespace {
@@ -23,20 +24,19 @@ namespace fs = std::filesystem;
 // "Load skin", the given texts set, then draw_part for each given category in order.
 QImage core_composition(const fs::path& catalogue, const std::optional<std::string>& base,
                         const std::map<PartCategory, std::string>& texts) {
-    const fs::path previous = fs::current_path();
-    fs::current_path(catalogue);
+    const Catalogue files(catalogue);
+    FilePictureSource pictures(files);
     MemoryPartLists lists;
     SkinCanvas canvas;
-    EXPECT_TRUE(fill_lists(lists).ok());
+    EXPECT_TRUE(fill_lists(files, lists).ok());
     if (base) {
-        EXPECT_TRUE(load_skin(lists, canvas, *base).ok());
+        EXPECT_TRUE(load_skin(lists, canvas, *base, pictures).ok());
     }
     for (const auto& [c, text] : texts) lists.set_current_text(c, text);
     for (int index = 0; index < kCategoryCount; ++index)
         if (!base || texts.count(static_cast<PartCategory>(index))) {
-            EXPECT_TRUE(draw_part(lists, canvas, index).ok()) << index;
+            EXPECT_TRUE(draw_part(lists, canvas, index, pictures).ok()) << index;
         }
-    fs::current_path(previous);
     return canvas.image();
 }
 

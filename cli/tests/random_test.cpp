@@ -9,6 +9,7 @@
 #include "csv_reader.h"
 #include "seeded_random.h"
 #include "skin/composition.h"
+#include "skin/picture_source.h"
 
 namespace cvx::test {
 namespace {
@@ -49,15 +50,15 @@ TEST(Random, PicksWhatTheCoresRandomSkinPicksWithSplitMix64) {
     const CliResult run = make_random(dir, "25", "18446744073709551615", "out");
     ASSERT_EQ(run.exit_code, 0) << run.err;
 
-    const fs::path previous = fs::current_path();
-    fs::current_path(dir / "catalogue");
+    const Catalogue catalogue(dir / "catalogue");
+    FilePictureSource pictures(catalogue);
     MemoryPartLists lists;
-    ASSERT_TRUE(fill_lists(lists).ok());
+    ASSERT_TRUE(fill_lists(catalogue, lists).ok());
     cli::SeededRandom random(18446744073709551615ull);
     std::string expected = "output,face,face_accessory,jacket,jacket_accessory,pants,pocket,shoes,hands\r\n";
     for (int i = 1; i <= 25; ++i) {
         SkinCanvas canvas;
-        ASSERT_TRUE(random_skin(lists, canvas, random).ok());
+        ASSERT_TRUE(random_skin(lists, canvas, random, pictures).ok());
         char name[32];
         std::snprintf(name, sizeof name, "skin-%04d.bmp", i);
         expected += name;
@@ -67,7 +68,6 @@ TEST(Random, PicksWhatTheCoresRandomSkinPicksWithSplitMix64) {
             expected += "," + lists.current_text(c);
         expected += "\r\n";
     }
-    fs::current_path(previous);
     EXPECT_EQ(read_file(dir / "out/recipe.csv"), expected);
 }
 

@@ -16,11 +16,8 @@ namespace fs = std::filesystem;
 // What the window shows for the catalogue: its statistics over the lists that the
 // editor fills at start-up, in the window's order.
 std::string window_numbers(const fs::path& catalogue) {
-    const fs::path previous = fs::current_path();
-    fs::current_path(catalogue);
     MemoryPartLists lists;
-    EXPECT_TRUE(fill_lists(lists).ok());
-    fs::current_path(previous);
+    EXPECT_TRUE(fill_lists(Catalogue(catalogue), lists).ok());
     const CatalogueStatistics stats = catalogue_statistics(lists);
     std::string text;
     for (PartCategory c : kStatisticsOrder)

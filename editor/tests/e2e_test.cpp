@@ -11,6 +11,7 @@
 #include "catalogue/memory_part_lists.h"
 #include "skin/composition.h"
 #include "skin/picture.h"
+#include "skin/picture_source.h"
 #include "skin/skin_canvas.h"
 #include "test_support/temp_dir.h"
 #include "xvfb_session.h"
@@ -20,29 +21,20 @@ namespace {
 namespace fs = std::filesystem;
 using cvx::PartCategory;
 
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const fs::path& to) : old_(fs::current_path()) { fs::current_path(to); }
-    ~CurrentFolder() { fs::current_path(old_); }
-
-private:
-    fs::path old_;
-};
-
 TEST(EditorEndToEnd, AJacketPickedWithTheKeyboardIsSavedAsTheCoreComposesIt) {
     cvx::test::TempDir root;
     const fs::path work = root / "work";
     fs::create_directories(work);
     fs::copy(CVX_SAMPLE_CATALOGUE, work, fs::copy_options::recursive);
     const fs::path out = work / "saved skin.bmp";
+    const cvx::Catalogue catalogue(work);
 
     // Which entry the arrow key reaches from the initial text "black".
     std::string key = "Down";
     std::string picked;
     {
-        CurrentFolder in(work);
         cvx::MemoryPartLists lists;
-        ASSERT_TRUE(cvx::fill_lists(lists).ok());
+        ASSERT_TRUE(cvx::fill_lists(catalogue, lists).ok());
         const auto jackets = lists.entries(PartCategory::Jacket);
         ASSERT_GE(jackets.size(), 2u);
         const auto black = std::find(jackets.begin(), jackets.end(), "black");
@@ -67,10 +59,8 @@ TEST(EditorEndToEnd, AJacketPickedWithTheKeyboardIsSavedAsTheCoreComposesIt) {
     cvx::MemoryPartLists lists;
     lists.set_current_text(PartCategory::Jacket, picked);
     cvx::SkinCanvas expected;
-    {
-        CurrentFolder in(work);
-        ASSERT_TRUE(cvx::draw_part(lists, expected, 1).ok());
-    }
+    cvx::FilePictureSource pictures(catalogue);
+    ASSERT_TRUE(cvx::draw_part(lists, expected, 1, pictures).ok());
     EXPECT_EQ(saved.image, expected.image()) << "picked " << picked;
     EXPECT_NE(saved.image, cvx::SkinCanvas().image()) << "the pick changed the skin";
 }

@@ -11,11 +11,14 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/part_region.h"
+#include "files/path_text.h"
 #include "skin/composition.h"
 #include "skin/picture.h"
+#include "skin/picture_source.h"
+#include "skin/qt_path.h"
 #include "skin_file_dialog.h"
 
-namespace cvx_test {
+namespace cvx::test {
 
 using cvx::PartCategory;
 
@@ -38,8 +41,7 @@ QRgb part_colour(PartCategory c, const std::string& name) {
 
 void EditorTest::SetUp() {
     ASSERT_TRUE(dir_.isValid());
-    old_cwd_ = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    working_folder_ = QDir::currentPath();
     cvx::DialogSeam::reset();
 }
 
@@ -47,7 +49,8 @@ void EditorTest::TearDown() {
     main_.reset();
     QApplication::processEvents();
     cvx::set_first_dialog_folder(QString());
-    QDir::setCurrent(old_cwd_);
+    // The editor reads its catalogue where it was given, wherever it was started.
+    EXPECT_EQ(QDir::currentPath(), working_folder_) << "the working folder was changed";
     EXPECT_FALSE(cvx::DialogSeam::has_pending_answers()) << "a queued answer was not used";
     cvx::DialogSeam::reset();
 }
@@ -81,8 +84,12 @@ void EditorTest::write_catalogue(const std::map<PartCategory, Names>& lists,
     }
 }
 
+std::filesystem::path EditorTest::folder() const {
+    return cvx::files::to_fs_path(cvx::path_bytes(dir_.path()));
+}
+
 frm_main& EditorTest::start(bool end_splash) {
-    main_ = std::make_unique<frm_main>();
+    main_ = std::make_unique<frm_main>(folder());
     const bool loaded = main_->load();
     EXPECT_TRUE(loaded);
     if (end_splash && loaded) {
@@ -104,8 +111,9 @@ QImage EditorTest::compose_with_core(const std::map<PartCategory, std::string>& 
     for (const auto& [category, text] : texts) lists.set_current_text(category, text);
     cvx::SkinCanvas canvas;
     if (start) canvas.set_whole(*start);
+    cvx::FilePictureSource pictures(catalogue());
     for (int index : draws) {
-        const cvx::Status status = cvx::draw_part(lists, canvas, index);
+        const cvx::Status status = cvx::draw_part(lists, canvas, index, pictures);
         EXPECT_TRUE(status.ok()) << status.message();
     }
     return canvas.image();
@@ -181,4 +189,4 @@ void press_arrow(QComboBox* box, Qt::Key key, int times) {
     QApplication::processEvents();
 }
 
-}  // namespace cvx_test
+}  // namespace cvx::test

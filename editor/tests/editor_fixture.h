@@ -1,5 +1,5 @@
 #pragma once
-// A small catalogue in a temporary working folder, and a running main window on it.
+// A small catalogue in a temporary folder, and a running main window on it.
 //
 // Every part picture is one flat colour at its category's part size, so a test can
 // compose the same picks with the core (on MemoryPartLists) and compare canvases.
@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,11 +23,12 @@ class QMimeData;
 
 #include "catalogue/memory_part_lists.h"
 #include "catalogue/part_lists.h"
+#include "catalogue/path_resolution.h"
 #include "dialog_seam.h"
 #include "frm_main.h"
 #include "skin/skin_canvas.h"
 
-namespace cvx_test {
+namespace cvx::test {
 
 using Names = std::vector<std::string>;
 
@@ -39,14 +41,18 @@ protected:
     void TearDown() override;
 
     // Writes the catalogue (list files with CR LF, one picture per name) into the
-    // temporary working folder. Names listed in `without_picture` get no picture.
+    // temporary folder. Names listed in `without_picture` get no picture.
     void write_catalogue(const std::map<cvx::PartCategory, Names>& lists,
                          const std::vector<std::string>& without_picture = {});
-    // Creates the main window, runs its load handler and, unless told not to, ends
-    // the splash phase at once and waits until the window is shown and active.
+    // Creates the main window on the catalogue in the temporary folder, runs its
+    // load handler and, unless told not to, ends the splash phase at once and waits
+    // until the window is shown and active.
     frm_main& start(bool end_splash = true);
 
     QString path(const QString& relative) const { return dir_.filePath(relative); }
+    // The temporary folder, and the catalogue in it.
+    std::filesystem::path folder() const;
+    cvx::Catalogue catalogue() const { return cvx::Catalogue(folder()); }
     QComboBox* combo(const char* name) const;
     static QComboBox* combo_of(frm_main& w, cvx::PartCategory c);
 
@@ -57,13 +63,14 @@ protected:
     // What the preview shows inside its border.
     QImage preview_pixels() const;
     // Writes a picture of `size` with a different colour in every pixel (seeded by
-    // `seed`) as file `name` of the working folder, in `format`; gives its pixels.
+    // `seed`) as file `name` of the temporary folder, in `format`; gives its pixels.
     QImage write_picture(const QString& name, int seed, QSize size = {256, 256}, const char* format = "BMP");
     // A key with modifiers, as typed on the keyboard into the widget with the focus.
     static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
     QTemporaryDir dir_;
-    QString old_cwd_;
+    // The process's working folder, which nothing may change.
+    QString working_folder_;
     std::unique_ptr<frm_main> main_;
 };
 
@@ -81,4 +88,4 @@ void press_arrow(QComboBox* box, Qt::Key key, int times = 1);
 // The colour every picture of part `name` in category `c` is painted with.
 QRgb part_colour(cvx::PartCategory c, const std::string& name);
 
-}  // namespace cvx_test
+}  // namespace cvx::test

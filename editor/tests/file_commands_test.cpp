@@ -18,7 +18,7 @@
 #include "skin/picture.h"
 #include "skin_file_dialog.h"
 
-namespace cvx_test {
+namespace cvx::test {
 namespace {
 
 using cvx::PartCategory;
@@ -419,11 +419,14 @@ TEST_F(FileCommandsTest, SavingOverAFileThatIsNoPictureAsksFirst) {
     }
 }
 
-// In the catalogue it was started in, the editor's dialogs open there (or where
-// the name they offer lies), the import dialog's at every opening.
+// Started in its catalogue's folder, the editor's dialogs open in the folder it was
+// started in (or where the name they offer lies), the import dialog's at every
+// opening. The catalogue given here lies elsewhere: the dialogs follow the folder
+// started in, which is the catalogue's when the editor finds it there.
 TEST_F(FileCommandsTest, StartedInItsCatalogueTheDialogsOpenThere) {
     frm_main& w = start();
-    const QString here = QDir(dir_.path()).absolutePath();
+    const QString here = QDir::currentPath();
+    ASSERT_NE(here, QDir(dir_.path()).absolutePath());
     cvx::DialogSeam::set_next_cancel();
     click("but_load");
     EXPECT_EQ(cvx::DialogSeam::file_requests().back().folder, here);
@@ -517,7 +520,7 @@ TEST_F(FileCommandsTest, AwayFromItsCatalogueTheDialogsStartInThePicturesFolder)
         const auto& request = cvx::DialogSeam::file_requests().back();
         EXPECT_EQ(request.folder, at(step.folder));
         EXPECT_EQ(request.initial_file_name, *step.offered ? at(step.offered) : QString());
-        EXPECT_NE(request.folder, QDir::currentPath()) << "never the catalogue";
+        EXPECT_NE(request.folder, QDir(dir_.path()).absolutePath()) << "never the catalogue";
     }
     EXPECT_TRUE(cvx::DialogSeam::messages().empty());
 }
@@ -644,4 +647,4 @@ TEST_F(FileCommandsTest, TheFileDialogMatchesThePatternsIgnoringCase) {
 }
 
 }  // namespace
-}  // namespace cvx_test
+}  // namespace cvx::test

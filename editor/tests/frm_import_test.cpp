@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,8 +20,10 @@
 #include "picture_box.h"
 #include "skin/picture.h"
 #include "test_support/faults.h"
+#include "test_support/pictures.h"
+#include "test_support/temp_dir.h"
 
-namespace cvx_test {
+namespace cvx::test {
 namespace {
 
 using cvx::PartCategory;
@@ -30,15 +31,6 @@ using cvx::PartCategory;
 constexpr int px(int twips) { return twips / 15; }
 
 const char* const kRows[] = {"face", "jacket", "pants", "pocket", "shoes", "hands"};
-
-// A source skin in which every pixel tells where it lies (a shifted cut shows).
-QRgb position_colour(int x, int y) { return qRgb(x & 0xff, y & 0xff, (x * 7 + y * 13) & 0xff); }
-QImage position_coded(int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.setPixel(x, y, position_colour(x, y));
-    return img;
-}
 
 std::uint32_t le32(const QByteArray& b, int at) {
     return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8 |
@@ -105,18 +97,8 @@ protected:
         return dialog_.isNull() && main_->open_window() == nullptr && main_->takes_input();
     }
 
-    // Every file below the working folder with its bytes.
-    std::map<QString, QByteArray> snapshot() const {
-        std::map<QString, QByteArray> files;
-        QDirIterator it(dir_.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString p = it.next();
-            QFile f(p);
-            files[p] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<folder>");
-        }
-        return files;
-    }
+    // Every file below the temporary folder with its bytes.
+    std::map<std::string, std::string> snapshot() const { return file_tree(dir_.path().toStdString()); }
 
     QByteArray file_bytes(const QString& relative) const {
         QFile f(path(relative));
@@ -412,7 +394,7 @@ TEST_F(ImportDialogTest, OneFaceFromTheDefaultSkinIsWrittenListedAndShown) {
     // The lists hold what a fresh start-up gives, and keep their texts; the canvas
     // is not repainted.
     cvx::MemoryPartLists fresh;
-    ASSERT_TRUE(cvx::fill_lists(fresh).ok());
+    ASSERT_TRUE(cvx::fill_lists(catalogue(), fresh).ok());
     for (PartCategory c : cvx::kAllCategories) {
         SCOPED_TRACE(static_cast<int>(c));
         EXPECT_EQ(w.lists().entries(c), fresh.entries(c));
@@ -685,4 +667,4 @@ TEST_F(ImportDialogTest, LoadSkinOffersItsFilterAndLastNameAndAFailureKeepsTheVi
 }
 
 }  // namespace
-}  // namespace cvx_test
+}  // namespace cvx::test

@@ -10,7 +10,7 @@
 #include "editor_fixture.h"
 #include "frm_import.h"
 
-namespace cvx_test {
+namespace cvx::test {
 namespace {
 
 class ImportNamesTest : public EditorTest {
@@ -80,4 +80,4 @@ TEST_F(ImportNamesTest, NamesWindowsCannotHoldAreRefusedAndNothingIsWritten) {
 }
 
 }  // namespace
-}  // namespace cvx_test
+}  // namespace cvx::test

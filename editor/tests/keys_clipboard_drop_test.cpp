@@ -12,7 +12,7 @@
 #include "editor_fixture.h"
 #include "frm_import.h"
 
-namespace cvx_test {
+namespace cvx::test {
 namespace {
 
 using cvx::PartCategory;
@@ -275,4 +275,4 @@ TEST_F(KeysTest, ADropOnTheImportDialogsSkinViewIsItsSourceSkin) {
 }
 
 }  // namespace
-}  // namespace cvx_test
+}  // namespace cvx::test

@@ -5,7 +5,7 @@
 #include "combo_part_lists.h"
 #include "editor_fixture.h"
 
-namespace cvx_test {
+namespace cvx::test {
 namespace {
 
 using cvx::PartCategory;
@@ -121,4 +121,4 @@ TEST_F(PartListsTest, AccessoryListsAreSwitchedTogether) {
 }
 
 }  // namespace
-}  // namespace cvx_test
+}  // namespace cvx::test

@@ -9,7 +9,7 @@
 #include "catalogue/catalogue.h"
 #include "editor_fixture.h"
 
-namespace cvx_test {
+namespace cvx::test {
 namespace {
 
 using cvx::PartCategory;
@@ -153,4 +153,4 @@ TEST_F(PickingTest, AnUnreadablePictureIsReportedAndTheEditorGoesOn) {
 }
 
 }  // namespace
-}  // namespace cvx_test
+}  // namespace cvx::test

@@ -14,7 +14,7 @@
 #include "frm_about.h"
 #include "frm_dbinfo.h"
 
-namespace cvx_test {
+namespace cvx::test {
 namespace {
 
 using cvx::PartCategory;
@@ -193,9 +193,9 @@ TEST_F(SecondaryWindowsTest, AccessoryListsWithOnlyNothingCountZero) {
 }
 
 }  // namespace
-}  // namespace cvx_test
+}  // namespace cvx::test
 
-namespace cvx_test {
+namespace cvx::test {
 namespace {
 
 // After a start on the starter catalogue, with nothing imported, the window shows
@@ -231,4 +231,4 @@ TEST_F(EditorTest, DatabaseWindowCountsTheStarterCatalogue) {
 }
 
 }  // namespace
-}  // namespace cvx_test
+}  // namespace cvx::test

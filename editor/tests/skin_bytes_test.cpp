@@ -8,7 +8,7 @@
 #include "editor_fixture.h"
 #include "test_support/child_process.h"
 
-namespace cvx_test {
+namespace cvx::test {
 namespace {
 
 QByteArray file_bytes(const QString& path) {
@@ -50,4 +50,4 @@ TEST_F(SkinBytesTest, SaveSkinAndCorvatexCliWriteTheSameBytes) {
 }
 
 }  // namespace
-}  // namespace cvx_test
+}  // namespace cvx::test

@@ -10,10 +10,12 @@
 #include <optional>
 
 #include "editor_fixture.h"
+#include "files/path_text.h"
 #include "frm_Splash.h"
 #include "picture_box.h"
+#include "skin/qt_path.h"
 
-namespace cvx_test {
+namespace cvx::test {
 namespace {
 
 using cvx::PartCategory;
@@ -106,15 +108,15 @@ TEST_F(StartupTest, AListFileThatCannotBeReadStopsStartUpWithAMessage) {
     };
     for (const BrokenCatalogue& c : cases) {
         SCOPED_TRACE(c.what);
+        // The catalogue's folder is made afresh for each case.
         QDir(dir_.path()).removeRecursively();
         QDir().mkpath(dir_.path());
-        QDir::setCurrent(dir_.path());  // the old working folder is gone
         write_catalogue(default_catalogue());
         c.damage(dir_.path());
         cvx::DialogSeam::reset();
         cvx::DialogSeam::set_next_answer(QMessageBox::Ok);
 
-        main_ = std::make_unique<frm_main>();
+        main_ = std::make_unique<frm_main>(folder());
         bool shown = false;
         struct Watch : QObject {
             bool* shown;
@@ -136,7 +138,8 @@ TEST_F(StartupTest, AListFileThatCannotBeReadStopsStartUpWithAMessage) {
             << message.text.toStdString();
         EXPECT_TRUE(message.text.contains(QString::fromLatin1(c.reason_in_message)))
             << message.text.toStdString();
-        EXPECT_TRUE(message.text.contains(QDir::currentPath())) << "names the working folder";
+        EXPECT_TRUE(message.text.contains(QDir::toNativeSeparators(dir_.path())))
+            << "names the catalogue's folder: " << message.text.toStdString();
         EXPECT_EQ(main_->splash(), nullptr) << "the splash and its timer are gone";
         for (const QTimer* timer : main_->findChildren<QTimer*>())
             EXPECT_FALSE(timer->isActive()) << "nothing is left to show the main window later";
@@ -151,14 +154,14 @@ TEST_F(StartupTest, AListFileThatCannotBeReadStopsStartUpWithAMessage) {
 
 // When no catalogue was found anywhere, the start-up message asks whether to choose
 // the catalogue's folder (No is the default); a folder chosen that holds a catalogue
-// becomes the working folder and the start-up goes on; one that does not read is
+// becomes the editor's catalogue and the start-up goes on; one that does not read is
 // reported with the same offer; No, or a cancelled folder dialog, ends the start-up.
 TEST_F(StartupTest, WithNoCatalogueFoundTheMessageOffersToChooseAFolder) {
     QTemporaryDir elsewhere;
     ASSERT_TRUE(elsewhere.isValid());
     const QString empty = elsewhere.filePath(QStringLiteral("empty"));
     ASSERT_TRUE(QDir().mkpath(empty));
-    // The catalogue lies in a folder of its own, beside the empty working folder.
+    // The catalogue lies in a folder of its own; the editor is started on the empty one.
     write_catalogue(default_catalogue());
     const QString catalogue = dir_.path();
 
@@ -180,7 +183,6 @@ TEST_F(StartupTest, WithNoCatalogueFoundTheMessageOffersToChooseAFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(QDir::setCurrent(empty));
         cvx::DialogSeam::reset();
         std::size_t dialogs = 0;
         for (const Answer& a : c.answers) {
@@ -193,7 +195,7 @@ TEST_F(StartupTest, WithNoCatalogueFoundTheMessageOffersToChooseAFolder) {
                 cvx::DialogSeam::set_next_cancel();
         }
 
-        main_ = std::make_unique<frm_main>();
+        main_ = std::make_unique<frm_main>(cvx::files::to_fs_path(cvx::path_bytes(empty)));
         main_->set_catalogue_note(QStringLiteral("No catalogue was found. The editor looked in: ..."));
         main_->offer_catalogue_choice(true);
         EXPECT_EQ(main_->load(), c.started);
@@ -216,7 +218,9 @@ TEST_F(StartupTest, WithNoCatalogueFoundTheMessageOffersToChooseAFolder) {
         EXPECT_EQ(cvx::DialogSeam::file_requests().size(), dialogs);
         EXPECT_FALSE(cvx::DialogSeam::has_pending_answers());
         if (c.started) {
-            EXPECT_EQ(QDir::currentPath(), QDir(catalogue).canonicalPath());
+            const QString root = cvx::path_text(cvx::files::from_fs_path(main_->catalogue().root()));
+            EXPECT_EQ(QDir(root).canonicalPath(), QDir(catalogue).canonicalPath());
+            EXPECT_EQ(QDir::currentPath(), working_folder_) << "the folder chosen is not entered";
             const std::vector<std::string> faces = {"Angry", "bored", "normal"};
             EXPECT_EQ(main_->lists().entries(PartCategory::Face), faces);
             const std::vector<std::string> jacket_ac = {"<nothing>", "belt", "badge"};
@@ -236,4 +240,4 @@ TEST_F(StartupTest, WithNoCatalogueFoundTheMessageOffersToChooseAFolder) {
 }
 
 }  // namespace
-}  // namespace cvx_test
+}  // namespace cvx::test

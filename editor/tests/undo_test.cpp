@@ -20,7 +20,7 @@
 #include "undo/editor_state.h"
 #include "undo/undo_history.h"
 
-namespace cvx_test {
+namespace cvx::test {
 namespace {
 
 using cvx::PartCategory;
@@ -303,4 +303,4 @@ TEST_F(EditorTest, ACommandThatChangesNothingIsNoStep) {
 }
 
 }  // namespace
-}  // namespace cvx_test
+}  // namespace cvx::test

@@ -17,7 +17,7 @@
 #include "picture_box.h"
 #include "window_frame.h"
 
-namespace cvx_test {
+namespace cvx::test {
 namespace {
 
 enum class Kind { Frame, Label, Combo, Button, PictureBox, Picture };
@@ -306,4 +306,4 @@ TEST_F(WindowLayoutTest, SplashWindowMatchesItsDesign) {
 }
 
 }  // namespace
-}  // namespace cvx_test
+}  // namespace cvx::test

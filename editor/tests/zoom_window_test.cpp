@@ -18,7 +18,7 @@
 #include "skin_pixel_info.h"
 #include "zoom_view.h"
 
-namespace cvx_test {
+namespace cvx::test {
 namespace {
 
 using cvx::PartCategory;
@@ -409,4 +409,4 @@ TEST_F(ZoomTest, ClosingTheMainWindowClosesTheZoomWindow) {
 }
 
 }  // namespace
-}  // namespace cvx_test
+}  // namespace cvx::test

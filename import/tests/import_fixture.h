@@ -1,7 +1,6 @@
 #pragma once
-// A catalogue in a fresh temporary folder that is the working folder while a test
-// runs, and small file helpers. The faults (FileSizeLimit, ...) come from the
-// shared test support.
+// A catalogue in a fresh temporary folder. The file helpers, the test pictures and
+// the faults (FileSizeLimit, ...) come from the shared test support.
 
 #include <QImage>
 #include <filesystem>
@@ -9,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/path_resolution.h"
 #include "test_support/faults.h"
+#include "test_support/pictures.h"
+#include "test_support/temp_dir.h"
 
 namespace cvx::test {
 
@@ -20,14 +22,12 @@ void write_catalogue(const std::filesystem::path& root, const std::vector<std::s
 class TempCatalogue {
 public:
     // Creates the eight category folders ("Face", "Jacket", ... in their usual
-    // spelling), each with a content.txt of `entries` lines (CR LF), and makes the
-    // folder the working folder.
+    // spelling) in a fresh temporary folder, each with a content.txt of `entries`
+    // lines (CR LF).
     explicit TempCatalogue(const std::vector<std::string>& entries = {"normal", "red"});
-    ~TempCatalogue();
-    TempCatalogue(const TempCatalogue&) = delete;
-    TempCatalogue& operator=(const TempCatalogue&) = delete;
 
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return dir_.path(); }
+    Catalogue catalogue() const { return Catalogue(root()); }
 
     void write(const std::string& relative, const std::string& bytes) const;
     std::string read(const std::string& relative) const;
@@ -37,13 +37,7 @@ public:
     std::map<std::string, std::string> snapshot() const;
 
 private:
-    std::filesystem::path root_;
-    std::filesystem::path previous_;
+    TempDir dir_;
 };
-
-// A source skin in which every pixel tells where it lies: red = x, green = y,
-// blue = a mix of both (so a shifted cut is caught).
-QImage position_coded(int width, int height);
-QRgb position_colour(int x, int y);
 
 }  // namespace cvx::test

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_field.h"
 #include "catalogue/memory_part_lists.h"
 #include "catalogue/part_region.h"
 #include "import_fixture.h"
@@ -181,12 +182,13 @@ TEST(CutPart, ALargerSourceGivesThePartSizeToo) {
 TEST(ImportParts, WritesUncompressed24BitBmpsOfThePartSizesWithTheCutPixels) {
     TempCatalogue cat;
     const QImage source = position_coded(256, 256);
-    const ImportResult r = import_selected_parts(source, rows_with({{PartCategory::Face, "f1"},
-                                                                    {PartCategory::Jacket, "j1"},
-                                                                    {PartCategory::Pants, "p1"},
-                                                                    {PartCategory::Pocket, "k1"},
-                                                                    {PartCategory::Shoes, "s1"},
-                                                                    {PartCategory::Hands, "h1"}}));
+    const ImportResult r = import_selected_parts(cat.catalogue(), source,
+                                                 rows_with({{PartCategory::Face, "f1"},
+                                                            {PartCategory::Jacket, "j1"},
+                                                            {PartCategory::Pants, "p1"},
+                                                            {PartCategory::Pocket, "k1"},
+                                                            {PartCategory::Shoes, "s1"},
+                                                            {PartCategory::Hands, "h1"}}));
     EXPECT_EQ(r.outcome, ImportResult::Outcome::Done);
     EXPECT_EQ(r.imported, 6);
     EXPECT_EQ(r.message, "Skin parts have been successfully imported!");
@@ -220,7 +222,10 @@ TEST(ImportParts, WritesUncompressed24BitBmpsOfThePartSizesWithTheCutPixels) {
 
 TEST(ImportParts, WithoutALoadedSkinTheFaceIsTheDefaultSkinsFace) {
     TempCatalogue cat;
-    ASSERT_EQ(import_selected_parts(default_skin(), rows_with({{PartCategory::Face, "mine"}})).imported, 1);
+    ASSERT_EQ(
+        import_selected_parts(cat.catalogue(), default_skin(), rows_with({{PartCategory::Face, "mine"}}))
+            .imported,
+        1);
     const PictureResult back = load_picture((cat.root() / "Face/mine.gif").string());
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(back.image.convertToFormat(QImage::Format_RGB32),
@@ -248,7 +253,7 @@ TEST(ImportParts, CountsOnlyTickedRowsWithANameAndPicksTheMessage) {
     for (const Case& c : cases) {
         TempCatalogue cat;
         const auto before = cat.snapshot();
-        const ImportResult r = import_selected_parts(position_coded(256, 256), c.rows);
+        const ImportResult r = import_selected_parts(cat.catalogue(), position_coded(256, 256), c.rows);
         EXPECT_EQ(r.outcome, ImportResult::Outcome::Done);
         EXPECT_EQ(r.imported, c.count);
         EXPECT_EQ(r.message, c.message);
@@ -273,7 +278,7 @@ TEST(ImportParts, NamesUpToTheFileNameLimitAreImported) {
         const std::string name(static_cast<std::size_t>(length), 'n');
         ASSERT_EQ(check_part_name(name, (cat.root() / "Jacket").string()), "");
         const ImportResult r =
-            import_selected_parts(position_coded(256, 256),
+            import_selected_parts(cat.catalogue(), position_coded(256, 256),
                                   rows_with({{PartCategory::Face, "short"}, {PartCategory::Jacket, name}}));
         EXPECT_EQ(r.outcome, ImportResult::Outcome::Done) << r.message;
         EXPECT_EQ(r.imported, 2);
@@ -287,11 +292,13 @@ TEST(ImportParts, ADuplicateNameReplacesThePictureAndIsListedTwice) {
     TempCatalogue cat;
     QImage first(256, 256, QImage::Format_RGB32);
     first.fill(qRgb(10, 20, 30));
-    ASSERT_EQ(import_selected_parts(first, rows_with({{PartCategory::Face, "red"}})).imported, 1);
-    EXPECT_EQ(cat.read("Face/content.txt"), "normal\r\nred\r\nred\r\n");
     ASSERT_EQ(
-        import_selected_parts(position_coded(256, 256), rows_with({{PartCategory::Face, "red"}})).imported,
-        1);
+        import_selected_parts(cat.catalogue(), first, rows_with({{PartCategory::Face, "red"}})).imported, 1);
+    EXPECT_EQ(cat.read("Face/content.txt"), "normal\r\nred\r\nred\r\n");
+    ASSERT_EQ(import_selected_parts(cat.catalogue(), position_coded(256, 256),
+                                    rows_with({{PartCategory::Face, "red"}}))
+                  .imported,
+              1);
     EXPECT_EQ(cat.read("Face/content.txt"), "normal\r\nred\r\nred\r\nred\r\n");
     const PictureResult back = load_picture((cat.root() / "Face/red.gif").string());
     ASSERT_TRUE(back.ok());
@@ -301,9 +308,10 @@ TEST(ImportParts, ADuplicateNameReplacesThePictureAndIsListedTwice) {
 TEST(ImportParts, AnExistingPictureInAnotherCaseIsTheOneReplaced) {
     TempCatalogue cat;
     cat.write("Face/Red.gif", "old");
-    ASSERT_EQ(
-        import_selected_parts(position_coded(256, 256), rows_with({{PartCategory::Face, "red"}})).imported,
-        1);
+    ASSERT_EQ(import_selected_parts(cat.catalogue(), position_coded(256, 256),
+                                    rows_with({{PartCategory::Face, "red"}}))
+                  .imported,
+              1);
     EXPECT_EQ(cat.read("Face/Red.gif").substr(0, 2), "BM");
     EXPECT_FALSE(cat.exists("Face/red.gif"));
 }
@@ -317,7 +325,7 @@ TEST_P(RefusedName, InTheLastRowWritesNothingAtAll) {
     TempCatalogue cat;
     const auto before = cat.snapshot();
     const ImportResult r =
-        import_selected_parts(position_coded(256, 256),
+        import_selected_parts(cat.catalogue(), position_coded(256, 256),
                               rows_with({{PartCategory::Face, "fine"}, {PartCategory::Hands, GetParam()}}));
     EXPECT_EQ(r.outcome, ImportResult::Outcome::Refused);
     EXPECT_EQ(r.imported, 0);
@@ -350,8 +358,8 @@ TEST(ImportRefusal, TheMessageQuotesTheNameReadably) {
         {std::string(2000, 'z'), "\"" + std::string(300, 'z') + "\xE2\x80\xA6\""},
     };
     for (const auto& c : cases) {
-        const ImportResult r =
-            import_selected_parts(position_coded(256, 256), rows_with({{PartCategory::Pants, c.name}}));
+        const ImportResult r = import_selected_parts(cat.catalogue(), position_coded(256, 256),
+                                                     rows_with({{PartCategory::Pants, c.name}}));
         ASSERT_EQ(r.outcome, ImportResult::Outcome::Refused);
         EXPECT_EQ(r.refused_reason.rfind("the name " + c.shown + " cannot be used: ", 0), 0u)
             << r.refused_reason;
@@ -365,15 +373,18 @@ TEST(ImportRefusal, AMissingFolderOrListFileWritesNothing) {
         const char* remove;
         const char* message_start;
     };
-    for (const Case& c : {Case{"Pants", "Row \"Pants\": the catalogue folder \"Pants\" was not found"},
+    for (const Case& c : {Case{"Pants", "Row \"Pants\": the catalogue folder \"Pants\" was not found in \""},
                           Case{"Pants/content.txt", "Row \"Pants\": the list file"}}) {
         TempCatalogue cat;
         fs::remove_all(cat.root() / c.remove);
         const auto before = cat.snapshot();
-        const ImportResult r = import_selected_parts(
-            position_coded(256, 256), rows_with({{PartCategory::Face, "fine"}, {PartCategory::Pants, "p"}}));
+        const ImportResult r =
+            import_selected_parts(cat.catalogue(), position_coded(256, 256),
+                                  rows_with({{PartCategory::Face, "fine"}, {PartCategory::Pants, "p"}}));
         EXPECT_EQ(r.outcome, ImportResult::Outcome::Refused) << c.remove;
         EXPECT_EQ(r.message.rfind(c.message_start, 0), 0u) << r.message;
+        if (std::string(c.remove) == "Pants")  // names the catalogue's folder in full
+            EXPECT_EQ(r.message.find(c.message_start + cat.root().string() + "\".\n"), 0u) << r.message;
         EXPECT_EQ(cat.snapshot(), before) << c.remove;
     }
 }
@@ -383,7 +394,7 @@ TEST(ImportRefusal, AFolderWhereThePictureWouldGoWritesNothing) {
     fs::create_directory(cat.root() / "Jacket/blocked.gif");
     const auto before = cat.snapshot();
     const ImportResult r =
-        import_selected_parts(position_coded(256, 256),
+        import_selected_parts(cat.catalogue(), position_coded(256, 256),
                               rows_with({{PartCategory::Face, "fine"}, {PartCategory::Jacket, "blocked"}}));
     EXPECT_EQ(r.outcome, ImportResult::Outcome::Refused);
     EXPECT_EQ(cat.snapshot(), before);
@@ -400,7 +411,7 @@ TEST(ImportWriteFailure, StopsAtTheFailingRowAndKeepsTheRowsBefore) {
         // The face picture (49206 bytes) fits, the jacket picture (98358) does not.
         FileSizeLimit limit(60000);
         r = import_selected_parts(
-            position_coded(256, 256),
+            cat.catalogue(), position_coded(256, 256),
             rows_with({{PartCategory::Face, "f"}, {PartCategory::Jacket, "j"}, {PartCategory::Pants, "p"}}));
     }
     EXPECT_EQ(r.outcome, ImportResult::Outcome::WriteFailed);
@@ -422,7 +433,8 @@ TEST(ImportWriteFailure, AListThatCannotBeRewrittenStaysAsItWasAndTheNewPictureG
     {
         // The pocket picture (2406 bytes) fits, the rewritten list does not.
         FileSizeLimit limit(3000);
-        r = import_selected_parts(position_coded(256, 256), rows_with({{PartCategory::Pocket, "new"}}));
+        r = import_selected_parts(cat.catalogue(), position_coded(256, 256),
+                                  rows_with({{PartCategory::Pocket, "new"}}));
     }
     EXPECT_EQ(r.outcome, ImportResult::Outcome::WriteFailed);
     EXPECT_EQ(r.imported, 0);
@@ -458,7 +470,7 @@ TEST(AppendPartName, RewritesTheListOneEntryPerCrLfLineWithTheNameLast) {
     for (const Case& c : cases) {
         TempCatalogue cat;
         cat.write("Face/content.txt", c.before);
-        const Status s = append_part_name("face\\content.txt", "new");
+        const Status s = append_part_name(cat.catalogue(), "face\\content.txt", "new");
         ASSERT_TRUE(s.ok()) << s.message();
         EXPECT_EQ(cat.read("Face/content.txt"), c.after) << "before: [" << c.before << "]";
     }
@@ -468,10 +480,10 @@ TEST(AppendPartName, TheRewrittenListReadsBackAsTheOldEntriesAndTheName) {
     TempCatalogue cat;
     cat.write("Face/content.txt", "a, b\r\n\"c, d\"\r\n  e\r\n\"  f\"\r\ng,,h\r\n");
     MemoryPartLists before;
-    ASSERT_TRUE(fill_lists(before).ok());
-    ASSERT_TRUE(append_part_name("face\\content.txt", "zz").ok());
+    ASSERT_TRUE(fill_lists(cat.catalogue(), before).ok());
+    ASSERT_TRUE(append_part_name(cat.catalogue(), "face\\content.txt", "zz").ok());
     MemoryPartLists after;
-    ASSERT_TRUE(fill_lists(after).ok());
+    ASSERT_TRUE(fill_lists(cat.catalogue(), after).ok());
     std::vector<std::string> expected = before.entries(PartCategory::Face);
     expected.push_back("zz");  // sorts last
     EXPECT_EQ(after.entries(PartCategory::Face), expected);
@@ -483,7 +495,7 @@ TEST(AppendPartName, HasNoEntryLimit) {
         std::string list;
         for (int i = 0; i < entries; ++i) list += "part " + std::to_string(i) + "\r\n";
         cat.write("Shoes/content.txt", list);
-        ASSERT_TRUE(append_part_name("shoes\\content.txt", "newest").ok());
+        ASSERT_TRUE(append_part_name(cat.catalogue(), "shoes\\content.txt", "newest").ok());
         EXPECT_EQ(cat.read("Shoes/content.txt"), list + "newest\r\n");
     }
 }
@@ -496,7 +508,7 @@ TEST(AppendPartName, AFailedRewriteKeepsTheListFileAsItWas) {
     Status s;
     {
         FileSizeLimit limit(1000);  // the new content is about 3 KB
-        s = append_part_name("shoes\\content.txt", "newest");
+        s = append_part_name(cat.catalogue(), "shoes\\content.txt", "newest");
     }
     EXPECT_FALSE(s.ok());
     EXPECT_NE(s.reason().find("File too large"), std::string::npos) << s.reason();
@@ -512,7 +524,7 @@ TEST(AppendPartName, AFailedRewriteKeepsTheListFileAsItWas) {
 TEST(AppendPartName, AMissingListFileFailsNamingIt) {
     TempCatalogue cat;
     fs::remove(cat.root() / "Hands/content.txt");
-    const Status s = append_part_name("hands\\content.txt", "x");
+    const Status s = append_part_name(cat.catalogue(), "hands\\content.txt", "x");
     EXPECT_FALSE(s.ok());
     EXPECT_NE(s.file().find("content.txt"), std::string::npos);
     EXPECT_FALSE(s.reason().empty());
@@ -527,7 +539,7 @@ TEST(RefreshLists, EqualsAFreshFillAndKeepsEveryCurrentText) {
     TempCatalogue cat;
     cat.write("FaceAc/content.txt", "glasses\r\nbeard\r\n");
     MemoryPartLists lists;
-    ASSERT_TRUE(fill_lists(lists).ok());
+    ASSERT_TRUE(fill_lists(cat.catalogue(), lists).ok());
     lists.pick(PartCategory::Face, 1);
     lists.set_current_text(PartCategory::Jacket, "typed text");
     lists.set_current_text(PartCategory::Pants, kLoadedSkinText);
@@ -536,14 +548,15 @@ TEST(RefreshLists, EqualsAFreshFillAndKeepsEveryCurrentText) {
     std::array<std::string, kCategoryCount> texts;
     for (PartCategory c : kAllCategories) texts[static_cast<int>(c)] = lists.current_text(c);
 
-    ASSERT_EQ(import_selected_parts(position_coded(256, 256), rows_with({{PartCategory::Face, "Apple"},
-                                                                         {PartCategory::Pants, "zebra"}}))
-                  .imported,
-              2);
-    ASSERT_TRUE(refresh_lists(lists).ok());
+    ASSERT_EQ(
+        import_selected_parts(cat.catalogue(), position_coded(256, 256),
+                              rows_with({{PartCategory::Face, "Apple"}, {PartCategory::Pants, "zebra"}}))
+            .imported,
+        2);
+    ASSERT_TRUE(refresh_lists(cat.catalogue(), lists).ok());
 
     MemoryPartLists fresh;
-    ASSERT_TRUE(fill_lists(fresh).ok());
+    ASSERT_TRUE(fill_lists(cat.catalogue(), fresh).ok());
     for (PartCategory c : kAllCategories) {
         EXPECT_EQ(lists.entries(c), fresh.entries(c)) << static_cast<int>(c);
         EXPECT_EQ(lists.current_text(c), texts[static_cast<int>(c)]) << static_cast<int>(c);
@@ -557,11 +570,11 @@ TEST(RefreshLists, EqualsAFreshFillAndKeepsEveryCurrentText) {
 TEST(RefreshLists, AnUnreadableListFileLeavesTheListsAsTheyWere) {
     TempCatalogue cat;
     MemoryPartLists lists;
-    ASSERT_TRUE(fill_lists(lists).ok());
+    ASSERT_TRUE(fill_lists(cat.catalogue(), lists).ok());
     lists.pick(PartCategory::Hands, 1);
     cat.write("Face/content.txt", "normal\r\nred\r\nnew\r\n");
     fs::remove(cat.root() / "JacketAc/content.txt");
-    const Status s = refresh_lists(lists);
+    const Status s = refresh_lists(cat.catalogue(), lists);
     EXPECT_FALSE(s.ok());
     EXPECT_NE(s.file().find("JacketAc"), std::string::npos) << s.file();
     EXPECT_EQ(lists.entries(PartCategory::Face), (std::vector<std::string>{"normal", "red"}));

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/list_field.h"
 #include "import/part_import.h"
 #include "import_fixture.h"
 #include "test_support/rewrite_faults.h"
@@ -40,7 +41,6 @@ std::function<void(const fs::path&)> catalogue_with_face_list(int entries) {
         test::write_catalogue(root, {"normal", "red"});
         std::ofstream(root / "Face/content.txt", std::ios::binary | std::ios::trunc)
             << numbered_list(entries);
-        fs::current_path(root);
     };
 }
 
@@ -53,17 +53,20 @@ ImportRows face_row(const std::string& name) {
 std::vector<test::RewriteCase> rewrite_cases() {
     return {
         {"list rewrite", catalogue_with_face_list(5000),
-         [] { return append_part_name("face\\content.txt", "new part").ok(); }},
+         [](const fs::path& root) {
+             return append_part_name(Catalogue(root), "face\\content.txt", "new part").ok();
+         }},
         {"part picture and its list line", catalogue_with_face_list(5000),
-         [] {
-             return import_selected_parts(position_coded(256, 256), face_row("cut")).outcome ==
-                    ImportResult::Outcome::Done;
+         [](const fs::path& root) {
+             return import_selected_parts(Catalogue(root), position_coded(256, 256), face_row("cut"))
+                        .outcome == ImportResult::Outcome::Done;
          }},
         // The longest name the checks accept: its picture's name is at the
         // file-name limit.
         {"part picture at the file-name limit", catalogue_with_face_list(300),
-         [] {
-             return import_selected_parts(position_coded(256, 256), face_row(std::string(251, 'n')))
+         [](const fs::path& root) {
+             return import_selected_parts(Catalogue(root), position_coded(256, 256),
+                                          face_row(std::string(251, 'n')))
                         .outcome == ImportResult::Outcome::Done;
          }},
     };
@@ -86,8 +89,11 @@ TEST(ImportRewriteFaults, KilledAtManyPoints) {
         EXPECT_GE(test::expect_kills_leave_whole_files(c, {0.0, 0.5, 1.0}, {0, 500, 2000}), 1) << c.name;
     // A list large enough that kills keyed to its temporary file land before it
     // takes the list's place.
-    const test::RewriteCase large{"large list rewrite", catalogue_with_face_list(150000),  // about 3 MB
-                                  [] { return append_part_name("face\\content.txt", "new part").ok(); }};
+    const test::RewriteCase large{
+        "large list rewrite", catalogue_with_face_list(150000),  // about 3 MB
+        [](const fs::path& root) {
+            return append_part_name(Catalogue(root), "face\\content.txt", "new part").ok();
+        }};
     EXPECT_GE(test::expect_kills_leave_whole_files(large, {0.0, 0.3, 0.6, 0.9, 1.0}, {0, 5000, 20000, 50000}),
               2);
 }
@@ -107,7 +113,7 @@ TEST(ListRewriteFault, WriteFailingAtManySizesNamesTheListFile) {
         Status s;
         {
             FileSizeLimit l(limit);
-            s = append_part_name("face\\content.txt", "new part");
+            s = append_part_name(cat.catalogue(), "face\\content.txt", "new part");
         }
         EXPECT_FALSE(s.ok());
         EXPECT_NE(s.file().find("Face/content.txt"), std::string::npos) << s.file();
@@ -118,7 +124,7 @@ TEST(ListRewriteFault, WriteFailingAtManySizesNamesTheListFile) {
     Status s;
     {
         FileSizeLimit l(static_cast<long>(after.size()));
-        s = append_part_name("face\\content.txt", "new part");
+        s = append_part_name(cat.catalogue(), "face\\content.txt", "new part");
     }
     EXPECT_TRUE(s.ok()) << s.message();
     EXPECT_EQ(cat.read("Face/content.txt"), after);
@@ -140,7 +146,7 @@ TEST(ListRewriteFault, ImportAtManyFileSizeLimitsIsAllOrNothing) {
         ImportResult r;
         {
             FileSizeLimit l(limit);
-            r = import_selected_parts(position_coded(256, 256), face_row("cut"));
+            r = import_selected_parts(cat.catalogue(), position_coded(256, 256), face_row("cut"));
         }
         if (limit >= needed) {
             EXPECT_EQ(r.outcome, ImportResult::Outcome::Done) << r.message;

@@ -41,31 +41,33 @@ std::vector<std::string> files_in(const fs::path& folder) {
 class PlexsetupUnderWine : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::is_directory(cvx_wine::drive_c())) << "no Wine prefix; the fixture test makes it";
-        temp_ = cvx_wine::drive_c() / "cvx-temp" /
+        ASSERT_TRUE(fs::is_directory(cvx::test::wine::drive_c()))
+            << "no Wine prefix; the fixture test makes it";
+        temp_ = cvx::test::wine::drive_c() / "cvx-temp" /
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(temp_);
         fs::create_directories(temp_);
         fs::remove_all(install_folder());
         fs::remove(inf_copy());
-        fs::remove(cvx_wine::drive_c() / "windows" / "setup.ini");
+        fs::remove(cvx::test::wine::drive_c() / "windows" / "setup.ini");
     }
 
     // Where the INF installer keeps its copy of the INF (APP.CopyInf, folder 17).
-    static fs::path inf_copy() { return cvx_wine::drive_c() / "windows" / "inf" / "vorlin.INF"; }
+    static fs::path inf_copy() { return cvx::test::wine::drive_c() / "windows" / "inf" / "vorlin.INF"; }
 
-    static fs::path install_folder() { return cvx_wine::drive_c() / "Program Files" / "Plexaro"; }
+    static fs::path install_folder() { return cvx::test::wine::drive_c() / "Program Files" / "Plexaro"; }
 
     // Runs the driver on `program` with TEMP set to the test's temporary folder.
     std::vector<std::string> run_setup(const std::string& program, const std::string& answer,
                                        const std::string& temp_arg = "") {
-        const cvx_wine::Result result = cvx_wine::run(
-            {cvx_wine::windows_program("plexsetup_driver.exe"), cvx_wine::windows_program(program),
-             temp_arg.empty() ? "--temp=" + cvx_wine::windows_path(temp_) : temp_arg, "--answer=" + answer,
-             "--reset-uninstall-key", "--query-uninstall"},
+        const cvx::test::wine::Result result = cvx::test::wine::run(
+            {cvx::test::wine::windows_program("plexsetup_driver.exe"),
+             cvx::test::wine::windows_program(program),
+             temp_arg.empty() ? "--temp=" + cvx::test::wine::windows_path(temp_) : temp_arg,
+             "--answer=" + answer, "--reset-uninstall-key", "--query-uninstall"},
             temp_);
         EXPECT_EQ(result.exit_code, 0) << result.out;
-        return cvx_wine::lines(result.out);
+        return cvx::test::wine::lines(result.out);
     }
 
     fs::path temp_;
@@ -86,18 +88,18 @@ TEST_F(PlexsetupUnderWine, FullInstallIntoThePreselectedFolder) {
 
     // The rest of the INF's work: its copy and the program group.
     EXPECT_TRUE(fs::exists(inf_copy()));
-    const std::string setup_ini = read_bytes(cvx_wine::drive_c() / "windows" / "setup.ini");
+    const std::string setup_ini = read_bytes(cvx::test::wine::drive_c() / "windows" / "setup.ini");
     EXPECT_NE(setup_ini.find("groupvorlin=Plexaro 2.2"), std::string::npos) << setup_ini;
     EXPECT_NE(setup_ini.find("\\Plexaro\\norvik.exe\""), std::string::npos) << setup_ini;
 
     // The uninstall entry's command undoes it.
-    const cvx_wine::Result uninstall =
-        cvx_wine::run({"rundll32.exe", "setupapi.dll,InstallHinfSection", "DefaultUnInstall", "132",
-                       "C:\\windows\\inf\\vorlin.inf"});
+    const cvx::test::wine::Result uninstall =
+        cvx::test::wine::run({"rundll32.exe", "setupapi.dll,InstallHinfSection", "DefaultUnInstall", "132",
+                              "C:\\windows\\inf\\vorlin.inf"});
     EXPECT_EQ(uninstall.exit_code, 0);
     EXPECT_THAT(files_in(install_folder()), IsEmpty());
     EXPECT_FALSE(fs::exists(inf_copy()));
-    const cvx_wine::Result key = cvx_wine::run(
+    const cvx::test::wine::Result key = cvx::test::wine::run(
         {"reg", "query", "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\vorlin"});
     EXPECT_NE(key.exit_code, 0) << "the uninstall key is still there";
 }
@@ -106,12 +108,12 @@ TEST_F(PlexsetupUnderWine, FullInstallIntoThePreselectedFolder) {
 // older systems read beside it), so the folder dialog and the message boxes are
 // drawn for the resolution of their screen: sharp on high-DPI screens.
 TEST_F(PlexsetupUnderWine, ItsManifestDeclaresPerMonitorDpiAwareness) {
-    const cvx_wine::Result result =
-        cvx_wine::run({cvx_wine::windows_program("plexsetup_driver.exe"),
-                       cvx_wine::windows_program("plexsetup.exe"), "--manifest-settings"},
-                      temp_);
+    const cvx::test::wine::Result result =
+        cvx::test::wine::run({cvx::test::wine::windows_program("plexsetup_driver.exe"),
+                              cvx::test::wine::windows_program("plexsetup.exe"), "--manifest-settings"},
+                             temp_);
     EXPECT_EQ(result.exit_code, 0) << result.out;
-    EXPECT_THAT(cvx_wine::lines(result.out),
+    EXPECT_THAT(cvx::test::wine::lines(result.out),
                 ElementsAre("manifest dpiAware=true/pm", "manifest dpiAwareness=PerMonitorV2, PerMonitor"));
 }
 
@@ -131,7 +133,7 @@ TEST_F(PlexsetupUnderWine, BuildWithoutTheCabinetReportsIt) {
 
 TEST_F(PlexsetupUnderWine, MissingTemporaryFolderReportsTheSetupInformationFile) {
     const fs::path missing = temp_ / "missing";
-    EXPECT_THAT(run_setup("plexsetup.exe", "ok", "--temp=" + cvx_wine::windows_path(missing)),
+    EXPECT_THAT(run_setup("plexsetup.exe", "ok", "--temp=" + cvx::test::wine::windows_path(missing)),
                 ElementsAre("message owner=setup caption=Error text=Cannot extract setup information file",
                             "exit 0", "uninstall absent"));
     EXPECT_FALSE(fs::exists(missing));
@@ -154,7 +156,7 @@ TEST_F(PlexsetupUnderWine, ExistingTemporaryFilesAreOverwrittenAndRemoved) {
 TEST_F(PlexsetupUnderWine, TemporaryFolderWithASpace) {
     const fs::path spaced = temp_ / "with space";
     fs::create_directories(spaced);
-    EXPECT_THAT(run_setup("plexsetup.exe", "ok", "--temp=" + cvx_wine::windows_path(spaced)),
+    EXPECT_THAT(run_setup("plexsetup.exe", "ok", "--temp=" + cvx::test::wine::windows_path(spaced)),
                 ElementsAre(kFolderDialogSeen, kCompletionSeen, "exit 0",
                             "uninstall DisplayName=Plexaro 2.2 - Uninstall"));
     EXPECT_THAT(files_in(install_folder()), ElementsAre("norvik.exe", "readme.txt", "types.txt"));

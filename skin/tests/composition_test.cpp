@@ -8,16 +8,16 @@
 #include "catalogue/memory_part_lists.h"
 #include "catalogue/part_region.h"
 #include "catalogue/path_resolution.h"
-#include "catalogue/tests/temp_folder.h"
 #include "picture_fixtures.h"
 #include "skin/composition.h"
 #include "skin/picture.h"
+#include "test_support/temp_dir.h"
 
 namespace cvx {
 namespace {
 
 using test::solid;
-using test::TempFolder;
+using test::TempDir;
 using test::write_file;
 using Names = std::vector<std::string>;
 
@@ -94,20 +94,23 @@ protected:
                 if (folder == category_info(k).folder) c = k;
             const std::string disk = folder_on_disk.at(c);
             if (is_accessory(c))
-                put_accessory(disk, name, part_size(base_of(c)), kAccessoryAt.at(name), colour);
+                put_accessory(at(disk), name, part_size(base_of(c)), kAccessoryAt.at(name), colour);
             else
-                put_part(disk, name, part_size(c), colour);
+                put_part(at(disk), name, part_size(c), colour);
             lists[c].push_back(name);
         }
-        for (const auto& [c, names] : lists) put_list(folder_on_disk.at(c), names);
-        ASSERT_TRUE(fill_lists(lists_).ok());
+        for (const auto& [c, names] : lists) put_list(at(folder_on_disk.at(c)), names);
+        ASSERT_TRUE(fill_lists(catalogue_, lists_).ok());
     }
 
     // Picks `name` in category c's list and runs draw_part, as a list's pick does.
     Status pick(PartCategory c, const std::string& name) {
         lists_.set_current_text(c, name);
-        return draw_part(lists_, canvas_, static_cast<int>(c));
+        return draw_part(lists_, canvas_, static_cast<int>(c), pictures_);
     }
+
+    // A file in the fixture's folder.
+    std::string at(const std::string& name) const { return (dir_ / name).string(); }
 
     QRgb colour_of(const std::string& key) { return opaque(colours.at(key)); }
 
@@ -117,7 +120,9 @@ protected:
             for (int x = r.x; x < r.x + r.width; ++x) ASSERT_EQ(canvas_.pixel(x, y), c) << x << "," << y;
     }
 
-    TempFolder dir_;
+    TempDir dir_;
+    const Catalogue catalogue_{dir_.path()};
+    FilePictureSource pictures_{catalogue_};
     MemoryPartLists lists_;
     SkinCanvas canvas_{solid(256, 256, 0x5a5a5a)};
 };
@@ -176,7 +181,7 @@ TEST_F(CompositionTest, AccessoryCascade) {
     EXPECT_EQ(canvas_.image(), with_glasses);
     // Accessories never stack: the hat replaces the glasses.
     lists_.set_current_text(PartCategory::FaceAc, "hat");
-    ASSERT_TRUE(draw_part(lists_, canvas_, 6).ok());
+    ASSERT_TRUE(draw_part(lists_, canvas_, 6, pictures_).ok());
     expect_rect({158, 30, 10, 10}, colour_of("FaceAc/hat"));
     expect_rect(glasses, colour_of("Face/blue"));
     // "<nothing>" leaves the bare face.
@@ -198,7 +203,7 @@ TEST_F(CompositionTest, AccessoryCascade) {
 
 TEST_F(CompositionTest, LoadedSkinStateAndReEnablingAfterTheSixthBaseCategory) {
     const test::Paletted skin = test::pattern(256, 256, {0x010101, 0x020202, 0x030303});
-    ASSERT_TRUE(save_bmp(skin.rgb(), "loaded.bmp").ok());
+    ASSERT_TRUE(save_bmp(skin.rgb(), at("loaded.bmp")).ok());
     const std::array<std::pair<PartCategory, const char*>, 6> picks = {{
         {PartCategory::Hands, "skin"},
         {PartCategory::Pocket, "green"},
@@ -210,7 +215,7 @@ TEST_F(CompositionTest, LoadedSkinStateAndReEnablingAfterTheSixthBaseCategory) {
     for (int rotation = 0; rotation < 6; ++rotation) {
         SCOPED_TRACE(rotation);
         lists_.set_current_text(PartCategory::FaceAc, "glasses");
-        ASSERT_TRUE(load_skin(lists_, canvas_, "loaded.bmp").ok());
+        ASSERT_TRUE(load_skin(lists_, canvas_, at("loaded.bmp"), pictures_).ok());
         EXPECT_EQ(canvas_.image(), skin.rgb());
         for (int i = 0; i < kBaseCategoryCount; ++i)
             EXPECT_EQ(lists_.current_text(static_cast<PartCategory>(i)), kLoadedSkinText);
@@ -226,9 +231,9 @@ TEST_F(CompositionTest, LoadedSkinStateAndReEnablingAfterTheSixthBaseCategory) {
 
 TEST_F(CompositionTest, AfterALoadAFacePickLaysOnTheAccessoryTheDisabledListNames) {
     const test::Paletted skin = test::pattern(256, 256, {0x010101, 0x020202, 0x030303});
-    ASSERT_TRUE(save_bmp(skin.rgb(), "loaded.bmp").ok());
+    ASSERT_TRUE(save_bmp(skin.rgb(), at("loaded.bmp")).ok());
     lists_.set_current_text(PartCategory::FaceAc, "hat");
-    ASSERT_TRUE(load_skin(lists_, canvas_, "loaded.bmp").ok());
+    ASSERT_TRUE(load_skin(lists_, canvas_, at("loaded.bmp"), pictures_).ok());
     ASSERT_TRUE(pick(PartCategory::Face, "red").ok());
     EXPECT_FALSE(lists_.accessory_lists_enabled());
     expect_rect({158, 30, 10, 10}, colour_of("FaceAc/hat"));
@@ -241,12 +246,12 @@ TEST_F(CompositionTest, IndexOutsideTheCategoriesPaintsNothingAndStillEnables) {
     const QImage before = canvas_.image();
     for (int index : {-1, 8, 100}) {
         lists_.set_accessory_lists_enabled(false);
-        ASSERT_TRUE(draw_part(lists_, canvas_, index).ok());
+        ASSERT_TRUE(draw_part(lists_, canvas_, index, pictures_).ok());
         EXPECT_EQ(canvas_.image(), before);
         EXPECT_TRUE(lists_.accessory_lists_enabled()) << index;
         lists_.set_current_text(PartCategory::Pocket, kLoadedSkinText);
         lists_.set_accessory_lists_enabled(false);
-        ASSERT_TRUE(draw_part(lists_, canvas_, index).ok());
+        ASSERT_TRUE(draw_part(lists_, canvas_, index, pictures_).ok());
         EXPECT_FALSE(lists_.accessory_lists_enabled()) << index;
         lists_.set_current_text(PartCategory::Pocket, "green");
     }
@@ -256,7 +261,7 @@ TEST_F(CompositionTest, FailingReadStopsTheCascadeThere) {
     // "broken" has an alpha picture but no accessory picture; "lost" has neither.
     QImage alpha = solid(128, 128, 0xffffff);
     for (int x = 0; x < 128; ++x) alpha.setPixel(x, 64, 0xff000000u);
-    ASSERT_TRUE(save_bmp(alpha, "faceac/broken alpha.gif").ok());
+    ASSERT_TRUE(save_bmp(alpha, at("faceac/broken alpha.gif")).ok());
     struct Case {
         const char* accessory;
         const char* file;
@@ -286,30 +291,31 @@ TEST_F(CompositionTest, FailingReadStopsTheCascadeThere) {
 
 TEST_F(CompositionTest, LoadAndSaveSkin) {
     const test::Paletted big = test::pattern(300, 260, {0x123456, 0x654321, 0xabcdef, 0x0f0f0f});
-    ASSERT_TRUE(save_bmp(big.rgb(), "big.bmp").ok());
-    ASSERT_TRUE(load_skin(lists_, canvas_, "big.bmp").ok());
+    ASSERT_TRUE(save_bmp(big.rgb(), at("big.bmp")).ok());
+    ASSERT_TRUE(load_skin(lists_, canvas_, at("big.bmp"), pictures_).ok());
     EXPECT_EQ(canvas_.image(), big.rgb().copy(0, 0, 256, 256));
     ASSERT_TRUE(pick(PartCategory::Pants, "green").ok());
     const QImage composed = canvas_.image();
-    ASSERT_TRUE(save_skin(canvas_, "saved").ok());  // no extension is added
-    EXPECT_TRUE(std::filesystem::is_regular_file("saved"));
-    const PictureResult back = load_picture("saved");
+    ASSERT_TRUE(save_skin(canvas_, at("saved")).ok());  // no extension is added
+    EXPECT_TRUE(std::filesystem::is_regular_file(at("saved")));
+    const PictureResult back = load_picture(at("saved"));
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(back.image, composed);
     EXPECT_EQ(lists_.current_text(PartCategory::Pants), "green");  // saving changes nothing
 
     // A load that fails changes nothing at all.
-    write_file("notes.txt", "not a picture");
-    for (const char* path : {"notes.txt", "missing.bmp", "Nowhere/x.bmp"}) {
+    write_file(at("notes.txt"), "not a picture");
+    for (const char* name : {"notes.txt", "missing.bmp", "Nowhere/x.bmp"}) {
+        const std::string path = at(name);
         MemoryPartLists before = lists_;
-        const Status s = load_skin(lists_, canvas_, path);
+        const Status s = load_skin(lists_, canvas_, path, pictures_);
         EXPECT_FALSE(s.ok()) << path;
         EXPECT_EQ(s.file(), path);
         EXPECT_EQ(canvas_.image(), composed);
         for (PartCategory c : kAllCategories) EXPECT_EQ(lists_.current_text(c), before.current_text(c));
         EXPECT_EQ(lists_.accessory_lists_enabled(), before.accessory_lists_enabled());
     }
-    EXPECT_FALSE(save_skin(canvas_, "Nowhere/skin.bmp").ok());
+    EXPECT_FALSE(save_skin(canvas_, at("Nowhere/skin.bmp")).ok());
 }
 
 // A random source that hands out scripted values and counts the draws.
@@ -342,8 +348,8 @@ TEST_F(CompositionTest, RandomSkinDrawsInListOrderAndPaintsInCategoryOrder) {
     ASSERT_EQ(lists_.entries(PartCategory::JacketAc), (Names{"<nothing>", "badge", "belt"}));
     ASSERT_EQ(lists_.entries(PartCategory::FaceAc), (Names{"<nothing>", "glasses", "hat"}));
     const test::Paletted skin = test::pattern(256, 256, {0x0a0b0c, 0x0c0b0a, 0x111111});
-    ASSERT_TRUE(save_bmp(skin.rgb(), "loaded.bmp").ok());
-    ASSERT_TRUE(load_skin(lists_, canvas_, "loaded.bmp").ok());
+    ASSERT_TRUE(save_bmp(skin.rgb(), at("loaded.bmp")).ok());
+    ASSERT_TRUE(load_skin(lists_, canvas_, at("loaded.bmp"), pictures_).ok());
 
     // Record six probe pixels after every paint.
     const std::array<QPoint, 6> probes = {
@@ -355,7 +361,7 @@ TEST_F(CompositionTest, RandomSkinDrawsInListOrderAndPaintsInCategoryOrder) {
         trace.push_back(row);
     });
     ScriptedRandom random({0.5, 0.0, 0.99, 0.999999, 0.49, 0.5, 0.34, 2.0 / 3.0});
-    ASSERT_TRUE(random_skin(lists_, canvas_, random).ok());
+    ASSERT_TRUE(random_skin(lists_, canvas_, random, pictures_).ok());
     EXPECT_EQ(random.draws(), 8u);
     const Names expected_texts = {"red", "black", "grey", "green", "navy", "skin", "glasses", "belt"};
     for (int i = 0; i < kCategoryCount; ++i)
@@ -403,7 +409,8 @@ TEST_F(CompositionTest, RandomSkinDrawsInListOrderAndPaintsInCategoryOrder) {
 }
 
 TEST(RandomSkin, SingleEntriesAndEmptyAccessoryLists) {
-    TempFolder dir;
+    TempDir dir;
+    FilePictureSource pictures(Catalogue(dir.path()));
     MemoryPartLists lists;
     for (PartCategory c : kAllCategories) {
         if (is_accessory(c)) {
@@ -411,16 +418,16 @@ TEST(RandomSkin, SingleEntriesAndEmptyAccessoryLists) {
             continue;
         }
         lists.add_entry(c, "only");
-        std::filesystem::create_directories(category_info(c).folder);
+        std::filesystem::create_directories(dir / category_info(c).folder);
         const QRgb colour = 0x102030u * static_cast<QRgb>(static_cast<int>(c) + 1);
         ASSERT_TRUE(save_bmp(solid(part_size(c).width(), part_size(c).height(), colour),
-                             std::string(category_info(c).folder) + "/only.gif")
+                             (dir / category_info(c).folder / "only.gif").string())
                         .ok());
     }
     for (double r : {0.0, 0.5, 0.9999999999}) {
         SkinCanvas canvas(solid(256, 256, 0));
         ScriptedRandom random(std::vector<double>(8, r));
-        ASSERT_TRUE(random_skin(lists, canvas, random).ok());
+        ASSERT_TRUE(random_skin(lists, canvas, random, pictures).ok());
         for (PartCategory c : kAllCategories)
             EXPECT_EQ(lists.current_text(c), is_accessory(c) ? kNothingText : "only");
         EXPECT_EQ(canvas.pixel(128, 0), 0xff102030u);
@@ -428,11 +435,11 @@ TEST(RandomSkin, SingleEntriesAndEmptyAccessoryLists) {
 }
 
 TEST_F(CompositionTest, RandomSkinStopsAtTheFirstFailure) {
-    std::filesystem::remove("Shoes/red.gif");
+    std::filesystem::remove(at("Shoes/red.gif"));
     canvas_.set_whole(solid(256, 256, 0x5a5a5a));
     // face blue, jacket tan, pants green, pocket green, shoes red (missing), hands skin.
     ScriptedRandom random({0.0, 0.9, 0.0, 0.0, 0.9, 0.9, 0.0, 0.0});
-    const Status s = random_skin(lists_, canvas_, random);
+    const Status s = random_skin(lists_, canvas_, random, pictures_);
     ASSERT_FALSE(s.ok());
     EXPECT_EQ(s.file(), "Shoes/red.gif");
     EXPECT_EQ(lists_.current_text(PartCategory::Hands), "skin");  // every text is set
@@ -446,10 +453,10 @@ TEST_F(CompositionTest, RandomSkinStopsAtTheFirstFailure) {
 // The starter catalogue: full lists, readable pictures of the part sizes, and the six
 // initial parts rebuild the default skin inside their regions.
 TEST(SampleCatalogue, ListsPicturesAndTheDefaultSkin) {
-    TempFolder dir;
-    std::filesystem::copy(CVX_SAMPLE_CATALOGUE, dir.path(), std::filesystem::copy_options::recursive);
+    const Catalogue sample{std::filesystem::path(CVX_SAMPLE_CATALOGUE)};
+    FilePictureSource pictures(sample);
     MemoryPartLists lists;
-    const Status filled = fill_lists(lists);
+    const Status filled = fill_lists(sample, lists);
     ASSERT_TRUE(filled.ok()) << filled.message();
     int bmp_named_gif = 0;
     for (PartCategory c : kAllCategories) {
@@ -463,14 +470,14 @@ TEST(SampleCatalogue, ListsPicturesAndTheDefaultSkin) {
             EXPECT_NE(std::find(entries.begin(), entries.end(), category_info(c).initial_text),
                       entries.end());
         }
-        const std::string content = test::read_file(std::string(category_info(c).folder) + "/content.txt");
+        const std::string content = test::read_file(sample.root() / category_info(c).folder / "content.txt");
         EXPECT_NE(content.find("\r\n"), std::string::npos);
         for (const std::string& name : entries) {
             if (name == kNothingText) continue;
             std::vector<std::string> paths = {part_picture_path(c, name)};
             if (is_accessory(c)) paths.push_back(alpha_picture_path(c, name));
             for (const std::string& p : paths) {
-                const std::string native = resolve_path(p).string();
+                const std::string native = sample.locate(p).string();
                 const PictureResult r = load_picture(native);
                 ASSERT_TRUE(r.ok()) << p << ": " << r.reason;
                 EXPECT_EQ(r.image.size(), part_size(c)) << p;
@@ -481,7 +488,8 @@ TEST(SampleCatalogue, ListsPicturesAndTheDefaultSkin) {
     EXPECT_GE(bmp_named_gif, 3);
 
     SkinCanvas canvas(solid(256, 256, 0x5a5a5a));
-    for (int index = 0; index < kCategoryCount; ++index) ASSERT_TRUE(draw_part(lists, canvas, index).ok());
+    for (int index = 0; index < kCategoryCount; ++index)
+        ASSERT_TRUE(draw_part(lists, canvas, index, pictures).ok());
     const QImage& skin = default_skin();
     for (int i = 0; i < kBaseCategoryCount; ++i) {
         const PartRegion& r = part_region(static_cast<PartCategory>(i));

@@ -5,16 +5,16 @@
 #include <functional>
 #include <random>
 
-#include "catalogue/tests/temp_folder.h"
 #include "picture_fixtures.h"
 #include "skin/picture.h"
+#include "test_support/temp_dir.h"
 
 namespace cvx {
 namespace {
 
 using test::Paletted;
 using test::read_file;
-using test::TempFolder;
+using test::TempDir;
 using test::write_file;
 
 const std::vector<QRgb> kColours = {0x102030, 0xff0000, 0x00ff80, 0xfedcba, 0x000000, 0xffffff,
@@ -99,13 +99,14 @@ const Encoding kEncodings[] = {
 
 // Every lossless format loads with its exact pixels and own size, whatever the name.
 TEST(LoadPicture, ReadsEachFormatByContentWhateverTheName) {
-    TempFolder dir;
+    TempDir dir;
+    const auto at = [&](const std::string& name) { return (dir / name).string(); };
     const Paletted picture = test::pattern(37, 23, kColours);
     for (const Encoding& e : kEncodings) {
         for (const char* file : {"part.gif", "skin.bmp", "skin.rle", "noextension", "x.jpg"}) {
             SCOPED_TRACE(std::string(e.name) + " as " + file);
-            write_file(file, e.encode(picture));
-            const PictureResult r = load_picture(file);
+            write_file(at(file), e.encode(picture));
+            const PictureResult r = load_picture(at(file));
             ASSERT_TRUE(r.ok()) << r.reason;
             EXPECT_EQ(r.image.format(), QImage::Format_RGB32);
             expect_same_pixels(r.image, picture.rgb());
@@ -114,10 +115,11 @@ TEST(LoadPicture, ReadsEachFormatByContentWhateverTheName) {
 }
 
 TEST(LoadPicture, ReadsJpegByContent) {
-    TempFolder dir;
+    TempDir dir;
+    const auto at = [&](const std::string& name) { return (dir / name).string(); };
     const QImage image = test::solid(40, 30, 0x336699);
-    write_file("jacket.gif", jpeg_of(image));
-    const PictureResult r = load_picture("jacket.gif");
+    write_file(at("jacket.gif"), jpeg_of(image));
+    const PictureResult r = load_picture(at("jacket.gif"));
     ASSERT_TRUE(r.ok()) << r.reason;
     EXPECT_EQ(r.image.size(), QSize(40, 30));
     const QRgb c = r.image.pixel(20, 15);
@@ -518,12 +520,13 @@ TEST(LoadPicture, DamagedDataLoadsOrFailsWithAReason) {
 }
 
 TEST(LoadPicture, EachFailureHasItsOwnReason) {
-    TempFolder dir;
-    write_file("Face/empty.gif", "");
-    write_file("Face/text.gif", "red\r\nblue\r\n");
-    write_file("Face/bmpish.gif", "BMxx");
-    write_file("Face/pngish.gif", "\x89PNG\r\n\x1a\nxx");
-    std::filesystem::create_directories("Face/folder.gif");
+    TempDir dir;
+    const auto at = [&](const std::string& name) { return (dir / name).string(); };
+    write_file(at("Face/empty.gif"), "");
+    write_file(at("Face/text.gif"), "red\r\nblue\r\n");
+    write_file(at("Face/bmpish.gif"), "BMxx");
+    write_file(at("Face/pngish.gif"), "\x89PNG\r\n\x1a\nxx");
+    std::filesystem::create_directories(at("Face/folder.gif"));
     struct Case {
         const char* path;
         const char* reason;
@@ -533,68 +536,72 @@ TEST(LoadPicture, EachFailureHasItsOwnReason) {
         {"Face/folder.gif", "is a folder"},
     };
     for (const Case& c : cases) {
-        const PictureResult r = load_picture(c.path);
+        const PictureResult r = load_picture(at(c.path));
         EXPECT_FALSE(r.ok()) << c.path;
         EXPECT_EQ(r.reason, c.reason) << c.path;
     }
-    EXPECT_FALSE(load_picture("Face/bmpish.gif").ok());
-    EXPECT_FALSE(load_picture("Face/pngish.gif").ok());
+    EXPECT_FALSE(load_picture(at("Face/bmpish.gif")).ok());
+    EXPECT_FALSE(load_picture(at("Face/pngish.gif")).ok());
 }
 
 TEST(SaveBmp, WritesUncompressed24BitAtThePathAsGiven) {
-    TempFolder dir;
+    TempDir dir;
+    const auto at = [&](const std::string& name) { return (dir / name).string(); };
     const Paletted picture = test::pattern(28, 28, kColours);
     for (const char* path : {"part.gif", "skin", "skin.bmp", "Face/new name .gif"}) {
         SCOPED_TRACE(path);
-        std::filesystem::create_directories("Face");
-        ASSERT_TRUE(save_bmp(picture.rgb(), path).ok());
-        const std::string bytes = read_file(path);
+        std::filesystem::create_directories(at("Face"));
+        ASSERT_TRUE(save_bmp(picture.rgb(), at(path)).ok());
+        const std::string bytes = read_file(at(path));
         ASSERT_GE(bytes.size(), 54u);
         EXPECT_EQ(bytes.substr(0, 2), "BM");
         EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 24);  // bits per pixel
         EXPECT_EQ(bytes.substr(30, 4), std::string(4, '\0'));  // no compression
-        const PictureResult back = load_picture(path);
+        const PictureResult back = load_picture(at(path));
         ASSERT_TRUE(back.ok()) << back.reason;
         EXPECT_EQ(back.image.size(), QSize(28, 28));
         expect_same_pixels(back.image, picture.rgb());
     }
     // Only the named files exist: no extension added, no temporary files left.
     int files = 0;
-    for (auto& e : std::filesystem::recursive_directory_iterator(".")) files += e.is_regular_file();
+    for (auto& e : std::filesystem::recursive_directory_iterator(dir.path())) files += e.is_regular_file();
     EXPECT_EQ(files, 4);
 }
 
 TEST(SaveBmp, ReplacesAnExistingFileAndReportsUnwritablePaths) {
-    TempFolder dir;
-    write_file("skin.bmp", std::string(100000, 'x'));
-    ASSERT_TRUE(save_bmp(test::solid(3, 2, 0xff00ff), "skin.bmp").ok());
-    EXPECT_EQ(load_picture("skin.bmp").image.size(), QSize(3, 2));
-    const Status missing = save_bmp(test::solid(3, 2, 0), "Nowhere/skin.bmp");
+    TempDir dir;
+    const auto at = [&](const std::string& name) { return (dir / name).string(); };
+    write_file(at("skin.bmp"), std::string(100000, 'x'));
+    ASSERT_TRUE(save_bmp(test::solid(3, 2, 0xff00ff), at("skin.bmp")).ok());
+    EXPECT_EQ(load_picture(at("skin.bmp")).image.size(), QSize(3, 2));
+    const Status missing = save_bmp(test::solid(3, 2, 0), at("Nowhere/skin.bmp"));
     EXPECT_FALSE(missing.ok());
-    EXPECT_EQ(missing.file(), "Nowhere/skin.bmp");
+    EXPECT_EQ(missing.file(), at("Nowhere/skin.bmp"));
     EXPECT_EQ(missing.reason(), "folder not found");
-    EXPECT_EQ(missing.message(), "Cannot write \"Nowhere/skin.bmp\": folder not found");
+    EXPECT_EQ(missing.message(), "Cannot write \"" + at("Nowhere/skin.bmp") + "\": folder not found");
 }
 
 TEST(SaveBmp, PalettedImagesAreWrittenAsRgb) {
-    TempFolder dir;
+    TempDir dir;
+    const auto at = [&](const std::string& name) { return (dir / name).string(); };
     const Paletted picture = test::pattern(9, 5, kColours);
     QImage indexed(picture.width, picture.height, QImage::Format_Indexed8);
     indexed.setColorTable(QList<QRgb>(picture.palette.begin(), picture.palette.end()));
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x) indexed.setPixel(x, y, picture.at(x, y));
-    ASSERT_TRUE(save_bmp(indexed, "p.bmp").ok());
-    EXPECT_EQ(static_cast<unsigned char>(read_file("p.bmp")[28]), 24);
-    expect_same_pixels(load_picture("p.bmp").image, picture.rgb());
+    ASSERT_TRUE(save_bmp(indexed, at("p.bmp")).ok());
+    EXPECT_EQ(static_cast<unsigned char>(read_file(at("p.bmp"))[28]), 24);
+    expect_same_pixels(load_picture(at("p.bmp")).image, picture.rgb());
 }
 
 TEST(EncodeBmp, GivesTheBytesThatSaveBmpWrites) {
-    TempFolder dir;
+    TempDir dir;
+    const auto at = [&](const std::string& name) { return (dir / name).string(); };
     const Paletted picture = test::pattern(37, 11, kColours);
     const EncodedPicture bmp = encode_bmp(picture.rgb());
     ASSERT_TRUE(bmp.ok()) << bmp.reason;
-    ASSERT_TRUE(save_bmp(picture.rgb(), "saved.bmp").ok());
-    EXPECT_EQ(bmp.bytes.toStdString(), read_file("saved.bmp"));
+    ASSERT_TRUE(save_bmp(picture.rgb(), at("saved.bmp")).ok());
+    EXPECT_EQ(bmp.bytes.toStdString(), read_file(at("saved.bmp")));
     const PictureResult back = decode_picture(bmp.bytes);
     ASSERT_TRUE(back.ok()) << back.reason;
     expect_same_pixels(back.image, picture.rgb());
@@ -647,7 +654,8 @@ std::size_t png_chunk_at(const std::string& png, const std::string& type) {
 // the same 3780 pixels per metre as a BMP, whatever the image says; it reads back
 // with the same pixels, and save_picture writes the bytes encode_picture gives.
 TEST(EncodePicture, PngHoldsThePixelsAndTheSameHeaderValuesEverywhere) {
-    TempFolder dir;
+    TempDir dir;
+    const auto at = [&](const std::string& name) { return (dir / name).string(); };
     const Paletted picture = test::pattern(37, 11, kColours);
     const EncodedPicture png = encode_picture(picture.rgb(), PictureFormat::Png);
     ASSERT_TRUE(png.ok()) << png.reason;
@@ -667,12 +675,12 @@ TEST(EncodePicture, PngHoldsThePixelsAndTheSameHeaderValuesEverywhere) {
     elsewhere.setText(QStringLiteral("Comment"), QStringLiteral("made elsewhere"));
     EXPECT_EQ(encode_picture(elsewhere, PictureFormat::Png).bytes.toStdString(), bytes);
 
-    ASSERT_TRUE(save_picture(picture.rgb(), "skin.bmp", PictureFormat::Png).ok())
+    ASSERT_TRUE(save_picture(picture.rgb(), at("skin.bmp"), PictureFormat::Png).ok())
         << "the name does not decide";
-    EXPECT_EQ(read_file("skin.bmp"), bytes);
+    EXPECT_EQ(read_file(at("skin.bmp")), bytes);
     EXPECT_EQ(encode_picture(picture.rgb(), PictureFormat::Bmp).bytes, encode_bmp(picture.rgb()).bytes);
-    const Status failed = save_picture(picture.rgb(), "Nowhere/skin.png", PictureFormat::Png);
-    EXPECT_EQ(failed.message(), "Cannot write \"Nowhere/skin.png\": folder not found");
+    const Status failed = save_picture(picture.rgb(), at("Nowhere/skin.png"), PictureFormat::Png);
+    EXPECT_EQ(failed.message(), "Cannot write \"" + at("Nowhere/skin.png") + "\": folder not found");
 }
 
 TEST(CopyRectangle, PlainCopyWithBlackOutsideTheSource) {

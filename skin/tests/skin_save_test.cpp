@@ -114,27 +114,20 @@ TEST(SaveSkin, RefusedTargetsAreNamedAndKeptAsTheyWere) {
 // The save under faults, over an older skin, through a symbolic link, and as a
 // new file.
 std::vector<test::RewriteCase> save_cases() {
+    const auto save = [](const fs::path& root) {
+        return save_skin(coded_canvas(), (root / "skins/skin.bmp").string()).ok();
+    };
     return {
         {"over an older skin",
-         [](const fs::path& root) {
-             fs::current_path(root);
-             write_file("skins/skin.bmp", std::string(70000, 'o'));
-         },
-         [] { return save_skin(coded_canvas(), "skins/skin.bmp").ok(); }},
+         [](const fs::path& root) { write_file(root / "skins/skin.bmp", std::string(70000, 'o')); }, save},
         {"through a symbolic link",
          [](const fs::path& root) {
-             fs::current_path(root);
-             write_file("store/skin.bmp", std::string(70000, 'o'));
-             fs::create_directory("skins");
-             fs::create_symlink("../store/skin.bmp", "skins/skin.bmp");
+             write_file(root / "store/skin.bmp", std::string(70000, 'o'));
+             fs::create_directory(root / "skins");
+             fs::create_symlink("../store/skin.bmp", root / "skins/skin.bmp");
          },
-         [] { return save_skin(coded_canvas(), "skins/skin.bmp").ok(); }},
-        {"as a new file",
-         [](const fs::path& root) {
-             fs::current_path(root);
-             fs::create_directory("skins");
-         },
-         [] { return save_skin(coded_canvas(), "skins/skin.bmp").ok(); }},
+         save},
+        {"as a new file", [](const fs::path& root) { fs::create_directory(root / "skins"); }, save},
     };
 }
 

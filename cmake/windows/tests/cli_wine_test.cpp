@@ -63,9 +63,10 @@ Outcome run_linux(const std::vector<std::string>& args, const fs::path& folder) 
 }
 
 Outcome run_windows(const std::vector<std::string>& args, const fs::path& folder) {
-    std::vector<std::string> command = {cvx_wine::windows_program("corvatex-cli.exe")};
+    std::vector<std::string> command = {cvx::test::wine::windows_program("corvatex-cli.exe")};
     command.insert(command.end(), args.begin(), args.end());
-    const cvx_wine::Result result = cvx_wine::run(command, folder, 120, {{"LC_ALL", "C.UTF-8"}});
+    const cvx::test::wine::Result result =
+        cvx::test::wine::run(command, folder, 120, {{"LC_ALL", "C.UTF-8"}});
     return {result.exit_code, without_carriage_returns(result.out)};
 }
 
@@ -142,9 +143,9 @@ TEST(CorvatexCliUnderWine, FoldersWithSpacesAndLettersOutsideTheCodePageWork) {
     // "Jürgen" fits code page 1252; the Greek and the Cyrillic letters fit no single ANSI page.
     const fs::path folder = dir / "J\xC3\xBCrgen \xCE\xA9 \xD0\x96 Skins";
     const fs::path catalogue = prepare(folder);
-    const std::string catalogue_arg = cvx_wine::windows_path(catalogue);
-    const std::string source_arg = cvx_wine::windows_path(folder / "source.bmp");
-    const std::string output_arg = cvx_wine::windows_path(folder / "sk\xC3\xADn \xCE\xA9.bmp");
+    const std::string catalogue_arg = cvx::test::wine::windows_path(catalogue);
+    const std::string source_arg = cvx::test::wine::windows_path(folder / "source.bmp");
+    const std::string output_arg = cvx::test::wine::windows_path(folder / "sk\xC3\xADn \xCE\xA9.bmp");
 
     TempDir elsewhere;
     const Outcome stats = run_windows({"stats", "-C", catalogue_arg}, elsewhere.path());

@@ -15,7 +15,8 @@ namespace cvx::test {
 namespace {
 
 RunResult run_under_wine(const std::string& program, const TempDir& dir) {
-    const cvx_wine::Result result = cvx_wine::run({cvx_wine::windows_program(program)}, dir.path(), 60);
+    const cvx::test::wine::Result result =
+        cvx::test::wine::run({cvx::test::wine::windows_program(program)}, dir.path(), 60);
     return {result.exit_code, result.out};
 }
 
@@ -114,7 +115,7 @@ TEST(ConsoleToolsUnderWine, BankFileHeldByAnotherProgramKeepsThePreviousBank) {
 
     RunResult build;
     {
-        cvx_wine::Holder holder(dir.path(), "hold", "sfx.SDT");
+        cvx::test::wine::Holder holder(dir.path(), "hold", "sfx.SDT");
         ASSERT_TRUE(holder.ready());
         build = run_under_wine("bankbuild.exe", dir);
     }
@@ -162,12 +163,12 @@ TEST(ConsoleToolsUnderWine, ConvertsAndChecksWavFiles) {
                listing_header() + entry("stereo.wav", 1, 2) + "typo.wav 0 -1\r\n" + entry("open.wav", 3, 4));
 
     const RunResult check = [&] {
-        const cvx_wine::Result result =
-            cvx_wine::run({cvx_wine::windows_program("bankbuild.exe"), "--check"}, dir.path(), 60);
+        const cvx::test::wine::Result result = cvx::test::wine::run(
+            {cvx::test::wine::windows_program("bankbuild.exe"), "--check"}, dir.path(), 60);
         return RunResult{result.exit_code, result.out};
     }();
     EXPECT_EQ(check.exit_code, 1);  // the skipped line
-    EXPECT_EQ(cvx_wine::lines(check.out),
+    EXPECT_EQ(cvx::test::wine::lines(check.out),
               (std::vector<std::string>{"stereo.wav: 48000 Hz stereo 24-bit PCM, mixed down to 16-bit mono",
                                         "sfx.INF:10: skipped: no TAB after the file name",
                                         "2 samples, 10 bytes of sample data"}));

@@ -16,13 +16,13 @@
 namespace cvx::test {
 namespace {
 
-const std::string kProbe = cvx_wine::windows_program("save_file_probe.exe");
+const std::string kProbe = cvx::test::wine::windows_program("save_file_probe.exe");
 
 // The probe's "result N" as N; -1 when it printed something else.
 int probe(const TempDir& dir, std::vector<std::string> args) {
     args.insert(args.begin(), kProbe);
-    const cvx_wine::Result r = cvx_wine::run(args, dir.path(), 60);
-    const auto lines = cvx_wine::lines(r.out);
+    const cvx::test::wine::Result r = cvx::test::wine::run(args, dir.path(), 60);
+    const auto lines = cvx::test::wine::lines(r.out);
     if (r.exit_code != 0 || lines.size() != 1 || lines[0].rfind("result ", 0) != 0) {
         ADD_FAILURE() << "probe " << args[1] << ": exit " << r.exit_code << ", output: " << r.out;
         return -1;
@@ -93,7 +93,7 @@ TEST(SaveFileUnderWine, PairIsBothOrNeither) {
         }
         int result = -1;
         if (c.held) {
-            cvx_wine::Holder holder(dir.path(), "hold", c.held);
+            cvx::test::wine::Holder holder(dir.path(), "hold", c.held);
             ASSERT_TRUE(holder.ready());
             result = probe(dir, {"pair", "sfx.RAW", "new samples", "sfx.SDT", "new index"});
         } else {
@@ -119,14 +119,15 @@ TEST(SaveFileUnderWine, SweepKeepsTheFilesOfARunStillGoing) {
     write_file(dir / "sfx.SDT", "index");
     for (const char* name : {".cvx-bank-0a1b2c3d", ".cvx-bank-zz99zz99"}) write_file(dir / name, "stale");
     for (const char* name : {".cvx-save-0a1b2c3d", ".cvx-bank-0a1b2c3"}) write_file(dir / name, "kept");
-    cvx_wine::Holder holder(dir.path(), "hold-temporary", "sfx.RAW");
+    cvx::test::wine::Holder holder(dir.path(), "hold-temporary", "sfx.RAW");
     ASSERT_TRUE(holder.ready());
     std::set<std::string> expected = list_names(dir.path());
     expected.erase(".cvx-bank-0a1b2c3d");
     expected.erase(".cvx-bank-zz99zz99");
 
-    const cvx_wine::Result r = cvx_wine::run({kProbe, "sweep", "sfx.SDT", "bank"}, dir.path(), 60);
-    EXPECT_EQ(cvx_wine::lines(r.out), (std::vector<std::string>{"removed 2"})) << r.out;
+    const cvx::test::wine::Result r =
+        cvx::test::wine::run({kProbe, "sweep", "sfx.SDT", "bank"}, dir.path(), 60);
+    EXPECT_EQ(cvx::test::wine::lines(r.out), (std::vector<std::string>{"removed 2"})) << r.out;
     EXPECT_EQ(list_names(dir.path()), expected);
     holder.release();
     // The holder's SaveFile, dropped, removed its own temporary file.

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <thread>
 
-namespace cvx_wine {
+namespace cvx::test::wine {
 
 std::filesystem::path drive_c() { return std::filesystem::path(CVX_WINE_PREFIX) / "drive_c"; }
 
@@ -88,4 +88,4 @@ std::vector<std::string> lines(const std::string& out) {
     return result;
 }
 
-}  // namespace cvx_wine
+}  // namespace cvx::test::wine

@@ -9,7 +9,7 @@
 
 #include "test_support/child_process.h"
 
-namespace cvx_wine {
+namespace cvx::test::wine {
 
 struct Result {
     int exit_code = -1;  // the program's exit code (mod 256); 124 when the time limit hit
@@ -64,4 +64,4 @@ private:
 // Output split into lines, with the CR of CR LF line ends removed.
 std::vector<std::string> lines(const std::string& out);
 
-}  // namespace cvx_wine
+}  // namespace cvx::test::wine

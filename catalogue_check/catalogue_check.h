@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
-namespace cvx::cli {
+#include "catalogue/path_resolution.h"
+
+namespace cvx {
 
 enum class Severity { Error, Warning, Note };
 
@@ -29,9 +31,9 @@ struct Finding {
     std::string message;
 };
 
-// Every finding of the catalogue in the working folder: category by category in
+// Every finding of `catalogue`: category by category in
 // PartCategory order; in each, the list file's findings by line, then the pictures
 // no list names, by name.
-std::vector<Finding> check_catalogue();
+std::vector<Finding> check_catalogue(const Catalogue& catalogue);
 
-}  // namespace cvx::cli
+}  // namespace cvx

@@ -15,11 +15,12 @@
 #include "catalogue/part_region.h"
 #include "catalogue/path_resolution.h"
 #include "files/message_text.h"
-#include "import/part_import.h"
+#include "files/path_text.h"
+#include "import/part_names.h"
 #include "skin/picture.h"
 #include "skin/qt_path.h"
 
-namespace cvx::cli {
+namespace cvx {
 
 namespace fs = std::filesystem;
 
@@ -51,7 +52,8 @@ struct PixelCount {
 // Checks one category's list file and pictures.
 class CategoryCheck {
 public:
-    CategoryCheck(PartCategory c, std::vector<Finding>& findings) : c_(c), findings_(findings) {}
+    CategoryCheck(const Catalogue& catalogue, PartCategory c, std::vector<Finding>& findings)
+        : catalogue_(catalogue), c_(c), findings_(findings) {}
 
     void run() {
         const bool read = check_list();
@@ -64,10 +66,10 @@ public:
 private:
     // The list file and every entry of it; false when the list file names no part.
     bool check_list() {
-        const fs::path list = resolve_path(list_file_path(c_));
+        const fs::path list = catalogue_.resolve(list_file_path(c_));
         list_ = list.generic_string();
         std::string data, reason;
-        if (!read_whole_file(list, data, reason)) {
+        if (!read_whole_file(catalogue_.root() / list, data, reason)) {
             add(0, Severity::Error, "cannot read the list file: " + reason);
             return false;
         }
@@ -126,11 +128,12 @@ private:
         }
         // A name the import would refuse is the entry's one finding; its pictures,
         // where they are, count as named but are not looked into.
-        const fs::path folder = resolve_path(category_info(c_).folder);
+        const fs::path folder = catalogue_.locate(category_info(c_).folder);
         if (std::string why = check_part_name(name, folder.string()); !why.empty()) {
             add(line, Severity::Error, quoted(name) + ": the part import would refuse this name: " + why);
-            named_.insert(resolve_path(part_picture_path(c_, name)).generic_string());
-            if (is_accessory(c_)) named_.insert(resolve_path(alpha_picture_path(c_, name)).generic_string());
+            named_.insert(catalogue_.resolve(part_picture_path(c_, name)).generic_string());
+            if (is_accessory(c_))
+                named_.insert(catalogue_.resolve(alpha_picture_path(c_, name)).generic_string());
             return;
         }
 
@@ -143,7 +146,7 @@ private:
             return;
         }
 
-        const std::string part_path = resolve_path(part_picture_path(c_, name)).generic_string();
+        const std::string part_path = catalogue_.resolve(part_picture_path(c_, name)).generic_string();
         const PictureResult part = read_named(part_path);
         if (!part.ok())
             add(line, Severity::Error,
@@ -152,7 +155,7 @@ private:
             check_size(name, line, "picture", part_path, part.image);
         if (!is_accessory(c_)) return;
 
-        const std::string alpha_path = resolve_path(alpha_picture_path(c_, name)).generic_string();
+        const std::string alpha_path = catalogue_.resolve(alpha_picture_path(c_, name)).generic_string();
         const PictureResult alpha = read_named(alpha_path);
         if (!alpha.ok()) {
             add(line, Severity::Error,
@@ -189,7 +192,7 @@ private:
     // Reads a picture the catalogue names and remembers that it is named.
     PictureResult read_named(const std::string& path) {
         named_.insert(path);
-        return load_picture(path);
+        return load_picture((catalogue_.root() / path).string());
     }
 
     void check_size(const std::string& name, int line, const char* what, const std::string& path,
@@ -207,14 +210,16 @@ private:
     // accessories, an alpha picture).
     void note_unlisted_pictures() {
         const std::string list_file_name = fs::path(list_).filename().string();
-        const fs::path folder = resolve_path(category_info(c_).folder);
+        const fs::path folder = catalogue_.resolve(category_info(c_).folder);
         std::set<std::string> unlisted;
         std::error_code ec;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        for (fs::directory_iterator it(catalogue_.root() / folder, ec), end; !ec && it != end;
+             it.increment(ec)) {
             const std::string file = it->path().filename().string();
             if (file == list_file_name || !it->is_regular_file(ec)) continue;
             const std::string path = (folder / file).generic_string();
-            if (!named_.count(path) && is_picture(file, path)) unlisted.insert(path);
+            if (!named_.count(path) && is_picture(file, files::from_fs_path(it->path())))
+                unlisted.insert(path);
         }
         for (const std::string& path : unlisted)
             findings_.push_back({path, 0, Severity::Note, "no list entry names this picture"});
@@ -228,6 +233,7 @@ private:
         return format == "bmp" || format == "gif" || format == "jpeg";
     }
 
+    const Catalogue& catalogue_;
     PartCategory c_;
     std::vector<Finding>& findings_;
     std::vector<Finding> list_findings_;
@@ -250,10 +256,10 @@ const char* severity_name(Severity severity) {
     return "error";
 }
 
-std::vector<Finding> check_catalogue() {
+std::vector<Finding> check_catalogue(const Catalogue& catalogue) {
     std::vector<Finding> findings;
-    for (PartCategory c : kAllCategories) CategoryCheck(c, findings).run();
+    for (PartCategory c : kAllCategories) CategoryCheck(catalogue, c, findings).run();
     return findings;
 }
 
-}  // namespace cvx::cli
+}  // namespace cvx

@@ -36,8 +36,8 @@
 
 using cvx::PartCategory;
 
-frm_main::frm_main(const std::filesystem::path& catalogue_folder, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::frm_main>()), catalogue_(catalogue_folder) {
+frm_main::frm_main(const std::filesystem::path& folder, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::frm_main>()), catalogue_(folder) {
     cvx::init_editor_resources();
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -81,7 +81,7 @@ frm_main::frm_main(const std::filesystem::path& catalogue_folder, QWidget* paren
     ui_->img_about->setPixmap(info);
     ui_->img_dbinfo->setPixmap(info);
 
-    cd_loadsave_ = cvx::create_skin_file_dialog(this);
+    cd_loadsave_ = cvx::create_skin_file_dialog(this, catalogue_folder());
 
     connect(ui_->but_load, &QPushButton::clicked, this, &frm_main::load_skin);
     connect(ui_->but_save, &QPushButton::clicked, this, &frm_main::save_skin);
@@ -96,6 +96,10 @@ frm_main::frm_main(const std::filesystem::path& catalogue_folder, QWidget* paren
     add_shortcuts(this);
 
     ui_->com_face->setFocus();
+}
+
+QString frm_main::catalogue_folder() const {
+    return cvx::path_text(cvx::files::from_fs_path(catalogue_.root()));
 }
 
 frm_main::~frm_main() {
@@ -157,7 +161,7 @@ bool frm_main::load() {
         !catalogue_note_.isEmpty()
             ? catalogue_note_
             : QStringLiteral("The catalogue is read from the folder the editor was started in:\n") +
-                  QDir::toNativeSeparators(cvx::path_text(cvx::files::from_fs_path(catalogue_.root())));
+                  QDir::toNativeSeparators(catalogue_folder());
     while (!filled) {
         // The main window must never show: stop the splash timer before the message
         // box runs its own event loop.
@@ -188,7 +192,7 @@ bool frm_main::load() {
                                           "cannot be opened as a folder");
         }
         note = QStringLiteral("The catalogue is read from the folder chosen:\n") +
-               QDir::toNativeSeparators(cvx::path_text(cvx::files::from_fs_path(catalogue_.root())));
+               QDir::toNativeSeparators(catalogue_folder());
         // The splash phase starts anew for the catalogue chosen.
         if (filled) splash_->tim_count()->start();
     }

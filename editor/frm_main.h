@@ -154,6 +154,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The catalogue's folder as the windows show paths.
+    QString catalogue_folder() const;
     void report(const cvx::Status& status);
     // Whether "Save skin" may write `path`: asks first when it is an existing file
     // that is no picture the editor can read.

@@ -55,8 +55,8 @@ void offer_no_name(QFileDialog& dialog) {
 
 }  // namespace
 
-QFileDialog* create_skin_file_dialog(QWidget* owner) {
-    auto* dialog = new QFileDialog(owner);
+QFileDialog* create_skin_file_dialog(QWidget* owner, const QString& folder) {
+    auto* dialog = new QFileDialog(owner, QString(), folder);
     dialog->setObjectName(QStringLiteral("cd_loadsave"));
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     for (QCompleter* completer : dialog->findChildren<QCompleter*>())

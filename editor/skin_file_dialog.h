@@ -11,10 +11,11 @@ class QWidget;
 
 namespace cvx {
 
-// Creates the dialog as a child of `owner`, named cd_loadsave. Nothing of it stays
-// on screen once it closes: the file-name completion list that Qt's dialog pops up
-// while a name is typed goes with the dialog, and never shows while it is hidden.
-QFileDialog* create_skin_file_dialog(QWidget* owner);
+// Creates the dialog as a child of `owner`, named cd_loadsave, opening in `folder`
+// (the catalogue's). Nothing of it stays on screen once it closes: the file-name
+// completion list that Qt's dialog pops up while a name is typed goes with the
+// dialog, and never shows while it is hidden.
+QFileDialog* create_skin_file_dialog(QWidget* owner, const QString& folder);
 
 // Sets the dialog up for "Load skin" (AcceptOpen: an existing file, the load
 // filter) or "Save skin" (AcceptSave: any name, used as given with no extension
@@ -31,9 +32,9 @@ void prepare_skin_file_dialog(QFileDialog& dialog, QFileDialog::AcceptMode mode,
 std::optional<QString> choose_skin_file(QFileDialog& dialog, QFileDialog::AcceptMode mode,
                                         const QString& last_file_name);
 
-// Where the dialogs open. By default Qt's dialog opens in the working folder, the
-// catalogue in the folder the editor was started in, or in the folder of the name
-// it offers. An editor that works in a catalogue found elsewhere (started from the
+// Where the dialogs open. By default they open in the catalogue's folder (the one
+// the editor was started in, when it found its catalogue there), or in the folder
+// of the name they offer. An editor that works in a catalogue found elsewhere (started from the
 // desktop menu) must not lead the user into that folder, which is often a hidden
 // one: from this call on, every dialog opens in `first_folder` until a file has been
 // chosen in one of them (the main window's or the import dialog's), and then in the

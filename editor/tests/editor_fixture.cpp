@@ -50,7 +50,8 @@ void EditorTest::TearDown() {
     QApplication::processEvents();
     cvx::set_first_dialog_folder(QString());
     // The editor reads its catalogue where it was given, wherever it was started.
-    EXPECT_EQ(QDir::currentPath(), working_folder_) << "the working folder was changed";
+    EXPECT_EQ(QDir::currentPath().toStdString(), working_folder_.toStdString())
+        << "the working folder was changed";
     EXPECT_FALSE(cvx::DialogSeam::has_pending_answers()) << "a queued answer was not used";
     cvx::DialogSeam::reset();
 }

@@ -419,23 +419,22 @@ TEST_F(FileCommandsTest, SavingOverAFileThatIsNoPictureAsksFirst) {
     }
 }
 
-// Started in its catalogue's folder, the editor's dialogs open in the folder it was
-// started in (or where the name they offer lies), the import dialog's at every
-// opening. The catalogue given here lies elsewhere: the dialogs follow the folder
-// started in, which is the catalogue's when the editor finds it there.
+// The editor's dialogs open in its catalogue's folder (or where the name they
+// offer lies), the import dialog's at every opening; not in the working folder,
+// which is that folder only when the editor was started there.
 TEST_F(FileCommandsTest, StartedInItsCatalogueTheDialogsOpenThere) {
     frm_main& w = start();
-    const QString here = QDir::currentPath();
-    ASSERT_NE(here, QDir(dir_.path()).absolutePath());
+    const QString here = QDir(dir_.path()).absolutePath();
+    ASSERT_NE(QDir::currentPath(), here);
     cvx::DialogSeam::set_next_cancel();
     click("but_load");
-    EXPECT_EQ(cvx::DialogSeam::file_requests().back().folder, here);
+    EXPECT_EQ(cvx::DialogSeam::file_requests().back().folder.toStdString(), here.toStdString());
     cvx::DialogSeam::set_next_cancel();
     click("but_import");
     auto* import = qobject_cast<frm_import*>(w.open_window());
     ASSERT_NE(import, nullptr);
     import->load_source_skin();
-    EXPECT_EQ(cvx::DialogSeam::file_requests().back().folder, here);
+    EXPECT_EQ(cvx::DialogSeam::file_requests().back().folder.toStdString(), here.toStdString());
     import->close_import_dialog();
 }
 

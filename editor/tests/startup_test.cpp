@@ -219,8 +219,10 @@ TEST_F(StartupTest, WithNoCatalogueFoundTheMessageOffersToChooseAFolder) {
         EXPECT_FALSE(cvx::DialogSeam::has_pending_answers());
         if (c.started) {
             const QString root = cvx::path_text(cvx::files::from_fs_path(main_->catalogue().root()));
-            EXPECT_EQ(QDir(root).canonicalPath(), QDir(catalogue).canonicalPath());
-            EXPECT_EQ(QDir::currentPath(), working_folder_) << "the folder chosen is not entered";
+            EXPECT_EQ(QDir(root).canonicalPath().toStdString(),
+                      QDir(catalogue).canonicalPath().toStdString());
+            EXPECT_EQ(QDir::currentPath().toStdString(), working_folder_.toStdString())
+                << "the folder chosen is not entered";
             const std::vector<std::string> faces = {"Angry", "bored", "normal"};
             EXPECT_EQ(main_->lists().entries(PartCategory::Face), faces);
             const std::vector<std::string> jacket_ac = {"<nothing>", "belt", "badge"};

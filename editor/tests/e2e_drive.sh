@@ -19,21 +19,35 @@ find_window() {  # <title regex>: waits up to 30 s for a visible window with tha
   timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -1
 }
 
+# Waits up to 30 s until window <id> shows the same twice in a row, 0.2 s apart:
+# what a key or a focus change started has been drawn.
+settled() {
+  local last="" now
+  for _ in $(seq 150); do
+    now=$(import -window "$1" rgb:- 2>/dev/null | md5sum)
+    [ "$now" = "$last" ] && return 0
+    last=$now
+    sleep 0.2
+  done
+  echo "e2e: window $1 did not settle" >&2
+  return 1
+}
+
 main=$(find_window '^Corvatex v1\.40')
 [ -n "$main" ] || { echo "e2e: the main window did not appear" >&2; exit 1; }
 # The splash window stands for 3000 ms before the main window shows.
 shown_ms=$(( ($(date +%s%N) - started) / 1000000 ))
 [ "$shown_ms" -ge 2900 ] || { echo "e2e: the main window showed after $shown_ms ms" >&2; exit 1; }
 xdotool windowfocus --sync "$main"
-sleep 0.5
+settled "$main"
 xdotool key --delay 80 Tab "$key"        # com_face -> com_jacket, pick the next entry
-sleep 0.5
+settled "$main"
 xdotool key --delay 80 Tab Tab Tab Tab Tab Tab Tab space   # ... -> but_save, press it
 
 dialog=$(find_window '^Save As$')
 [ -n "$dialog" ] || { echo "e2e: the save dialog did not appear" >&2; exit 1; }
 xdotool windowfocus --sync "$dialog"
-sleep 0.5
+settled "$dialog"
 xdotool type --delay 20 "$out"
 xdotool key Return
 

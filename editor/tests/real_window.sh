@@ -144,7 +144,7 @@ focus() {
 shot() {
   local x y w h
   xdotool mousemove 0 0  # (--sync would wait for a move when it is there already)
-  sleep 0.3              # repainted
+  wait_settled "$1" || fail "window $1 did not settle"
   read -r x y w h < <(client_rect "$1")
   import -window root -crop "${w}x${h}+${x}+${y}" +repage "png:$2"
 }
@@ -197,6 +197,24 @@ frame_rect() {
   echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
 }
 
+# Waits up to 30 s until window <id> has settled: with a window manager it is
+# framed, and neither its place and size nor what its client area shows changed
+# between two looks 0.2 s apart.
+wait_settled() {
+  local last="" now
+  for _ in $(seq 150); do
+    if [ -n "${WINDOW_MANAGER:-}" ] && ! xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+      sleep 0.2
+      continue
+    fi
+    now="$(frame_rect "$1") $(screen_sum "$1")"
+    [ "$now" = "$last" ] && return 0
+    last=$now
+    sleep 0.2
+  done
+  return 1
+}
+
 # The frame hints of window <id> and, with a window manager, its frame extents.
 hints() {
   xprop -id "$1" _MOTIF_WM_HINTS
@@ -235,7 +253,11 @@ completion)
   focus "$dialog"
   name=$(cd "$workdir" && ls -- *.bmp | head -1)
   xdotool type --delay 60 "$name"
-  sleep 0.5  # the name completion lists what it found
+  # The name completion lists what it found in a window of its own.
+  for _ in $(seq 50); do
+    [ "$(xdotool search --onlyvisible --class corvatex 2>/dev/null | wc -l)" -gt 2 ] && break
+    sleep 0.2
+  done
   xdotool key Return
   wait_gone "$dialog" || fail "the open dialog did not close"
   click "$main" $save_button
@@ -243,7 +265,7 @@ completion)
   ;;
 look)
   splash=$(wait_window '' 454x342) || fail "the splash window did not appear"
-  sleep 0.3  # framed
+  wait_settled "$splash" || fail "the splash window did not settle"
   hints "$splash" >"$out/splash.hints"
   shot "$splash" "$out/splash.png"
   main=$(wait_window '^Corvatex v1\.40') || fail "the main window did not appear"
@@ -251,7 +273,7 @@ look)
   shot "$main" "$out/main-before.png"
   click "$main" $about_picture
   about=$(wait_window '' 299x219) || fail "the about window did not appear"
-  sleep 0.3  # framed
+  wait_settled "$about" || fail "the about window did not settle"
   hints "$about" >"$out/about.hints"
   read -r mx my _ _ < <(client_rect "$main")
   read -r ax ay aw ah < <(client_rect "$about")
@@ -287,7 +309,7 @@ clipboard)
   wait_clipboard image/png || fail "xclip did not take the clipboard"
   key_then_shot "$main" "$out/pasted.png" ctrl+v
   printf red | xclip -selection clipboard -i
-  sleep 0.3
+  wait_clipboard UTF8_STRING || fail "xclip did not take the clipboard's text"
   click "$main" $face_list
   xdotool key ctrl+a ctrl+v
   shot "$main" "$out/pasted-text.png"
@@ -314,7 +336,7 @@ zoom)
   set -- $preview
   xdotool mousemove --sync $((x + $1)) $((y + $2)) click --repeat 2 --delay 80 1
   zoom=$(wait_window '^Skin zoom$') || fail "the zoom window did not appear"
-  sleep 0.3
+  wait_settled "$zoom" || fail "the zoom window did not settle"
   focus "$zoom"
   shot "$zoom" "$out/zoom-2x.png"
   xdotool key g
@@ -322,8 +344,10 @@ zoom)
   # The pointer on skin pixel (130, 40) of the picture, which fills the window's
   # client area down to the status line.
   read -r zx zy zw zh < <(client_rect "$zoom")
+  before=$(screen_sum "$zoom")
   xdotool mousemove --sync $((zx + 130 * 2 + 1)) $((zy + 40 * 2 + 1))
-  sleep 0.5
+  wait_changed "$zoom" "$before" || fail "the status line did not follow the pointer"
+  wait_settled "$zoom" || fail "the zoom window did not settle"
   import -window root -crop "${zw}x${zh}+${zx}+${zy}" +repage "png:$out/zoom-status.png"
   click "$main" $random_button
   shot "$main" "$out/main-random.png"
@@ -339,7 +363,7 @@ zoom-place)
   set -- $preview
   xdotool mousemove --sync $((x + $1)) $((y + $2)) click --repeat 2 --delay 80 1
   zoom=$(wait_window '^Skin zoom$') || fail "the zoom window did not appear"
-  sleep 0.5  # framed and placed
+  wait_settled "$zoom" || fail "the zoom window was not framed and placed"
   frame_rect "$main" >"$out/main.frame"
   frame_rect "$zoom" >"$out/zoom-first.frame"
   focus "$zoom"
@@ -348,7 +372,7 @@ zoom-place)
   focus "$main"
   xdotool mousemove --sync $((x + $1)) $((y + $2)) click --repeat 2 --delay 80 1
   zoom=$(wait_window '^Skin zoom$') || fail "the zoom window did not appear again"
-  sleep 0.5
+  wait_settled "$zoom" || fail "the zoom window was not framed and placed again"
   frame_rect "$zoom" >"$out/zoom-again.frame"
   ;;
 hidpi)
@@ -357,7 +381,7 @@ hidpi)
   shot "$main" "$out/main.png"
   xdotool key ctrl+i
   dialog=$(wait_window '^Import skin parts$') || fail "the import dialog did not appear"
-  sleep 0.3
+  wait_settled "$dialog" || fail "the import dialog did not settle"
   shot "$dialog" "$out/import.png"
   ;;
 *)

@@ -57,9 +57,21 @@ wait_changed() {
   return 1
 }
 
+# Waits up to 30 s until the screen shows the same twice in a row, 0.2 s apart.
+wait_settled() {
+  local last="" now
+  for _ in $(seq 150); do
+    now=$(screen_sum)
+    [ "$now" = "$last" ] && return 0
+    last=$now
+    sleep 0.2
+  done
+  return 1
+}
+
 shot() {
   xdotool mousemove 0 0
-  sleep 0.5  # repainted
+  wait_settled || fail "the screen did not settle"
   import -window root "png:$1"
 }
 
@@ -91,11 +103,20 @@ main)
   wait_changed "$before" || fail "Ctrl+R changed nothing on the screen"
   shot "$out/random.png"
   xdotool key ctrl+s
+  dialog=""
   for _ in $(seq 150); do
-    [ "$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)" -gt 1 ] && break
+    dialog=$(xdotool search --onlyvisible --name '' 2>/dev/null | grep -vx "$main" | head -1)
+    [ -n "$dialog" ] && break
     sleep 0.2
   done
-  sleep 1  # the dialog takes the keyboard
+  [ -n "$dialog" ] || fail "Ctrl+S showed no dialog"
+  # The dialog takes the keyboard from the main window once it is shown whole.
+  for _ in $(seq 150); do
+    focused=$(xdotool getwindowfocus 2>/dev/null || true)
+    [ -n "$focused" ] && [ "$focused" != "$main" ] && break
+    sleep 0.2
+  done
+  wait_settled || fail "the screen did not settle with the dialog"
   target=$("$wine" winepath -w "$workdir/saved.bmp" 2>/dev/null | tr -d '\r')
   xdotool key ctrl+a
   xdotool type --delay 20 "$target"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/ascii_case.h"
+#include "ascii_case.h"
 
 namespace cvx {
 

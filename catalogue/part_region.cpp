@@ -2,7 +2,7 @@
 // category says, lies on the 256 x 256 skin, and an importable part is cut at
 // exactly its own size. Free of Qt, so that it is compiled for Windows as well.
 
-#include "catalogue/part_region.h"
+#include "part_region.h"
 
 namespace cvx {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "catalogue/part_lists.h"
+#include "part_lists.h"
 
 namespace cvx {
 

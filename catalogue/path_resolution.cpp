@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "catalogue/ascii_case.h"
+#include "ascii_case.h"
 #include "files/path_text.h"
 
 namespace cvx {

@@ -1,4 +1,4 @@
-#include "files/interrupt_cleanup.h"
+#include "interrupt_cleanup.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "files/message_text.h"
+#include "message_text.h"
 
 namespace cvx::files {
 

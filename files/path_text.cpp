@@ -1,4 +1,4 @@
-#include "files/path_text.h"
+#include "path_text.h"
 
 #ifdef _WIN32
 #include "win32_detail.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/file.h"
+#include "file.h"
 
 namespace cvx::files::detail {
 

@@ -30,7 +30,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/file.h"
+#include "file.h"
 
 namespace cvx::files {
 

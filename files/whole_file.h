@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/file.h"
+#include "file.h"
 
 namespace cvx::files {
 

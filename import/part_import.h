@@ -22,7 +22,7 @@
 #include "catalogue/part_lists.h"
 #include "catalogue/path_resolution.h"
 #include "catalogue/status.h"
-#include "import/part_names.h"
+#include "part_names.h"
 
 namespace cvx {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "skin/picture_source.h"
+#include "picture_source.h"
 
 namespace cvx {
 

@@ -2,7 +2,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/part_region.h"
-#include "skin/picture.h"
+#include "picture.h"
 
 namespace cvx {
 

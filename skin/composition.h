@@ -6,8 +6,8 @@
 
 #include "catalogue/part_lists.h"
 #include "catalogue/status.h"
-#include "skin/picture_source.h"
-#include "skin/skin_canvas.h"
+#include "picture_source.h"
+#include "skin_canvas.h"
 
 namespace cvx {
 

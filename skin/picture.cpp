@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "catalogue/file_access.h"
-#include "skin/jpeg_check.h"
-#include "skin/png_check.h"
-#include "skin/skin_canvas.h"
+#include "jpeg_check.h"
+#include "png_check.h"
+#include "skin_canvas.h"
 
 namespace cvx {
 

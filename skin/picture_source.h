@@ -6,7 +6,7 @@
 #include <string>
 
 #include "catalogue/path_resolution.h"
-#include "skin/picture.h"
+#include "picture.h"
 
 namespace cvx {
 

@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "catalogue/catalogue.h"
-#include "skin/composition.h"
+#include "composition.h"
 
 namespace cvx {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support/child_process.h"
+#include "child_process.h"
 
 namespace cvx::test {
 

@@ -9,10 +9,10 @@
 #include <set>
 #include <system_error>
 
+#include "child_process.h"
+#include "faults.h"
 #include "files/save_file.h"
-#include "test_support/child_process.h"
-#include "test_support/faults.h"
-#include "test_support/temp_dir.h"
+#include "temp_dir.h"
 
 namespace cvx::test {
 

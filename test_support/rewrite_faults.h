@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support/temp_dir.h"
+#include "temp_dir.h"
 
 namespace cvx::test {
 

@@ -1,4 +1,4 @@
-#include "undo/editor_state.h"
+#include "editor_state.h"
 
 namespace cvx {
 

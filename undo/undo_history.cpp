@@ -1,4 +1,4 @@
-#include "undo/undo_history.h"
+#include "undo_history.h"
 
 #include <set>
 

@@ -18,7 +18,7 @@
 #include <deque>
 #include <optional>
 
-#include "undo/editor_state.h"
+#include "editor_state.h"
 
 namespace cvx {
 

@@ -36,7 +36,8 @@ std::int64_t file_size(File& file, const Where& where) {
     return static_cast<std::int64_t>(size.QuadPart);
 }
 
-// Windows empties an existing file as it opens it: there is never an old end to cut.
+// The name of the program's own file as Windows knows it (argv[0] is whatever the
+// starting program chose to pass), else argv[0]'s.
 std::string executable_name(const char* argv0) {
     char buffer[MAX_PATH + 1];
     const DWORD n = GetModuleFileNameA(nullptr, buffer, MAX_PATH);

@@ -358,7 +358,6 @@ TEST_F(ZoomTest, TheFactorAndTheOutlinesAreRememberedForTheNextWindow) {
     EXPECT_EQ(zoom->factor(), 8);
 }
 
-// Closing the main window closes the zoom window with it.
 // With the zoom window in front the editor's keys work as in the main window, and
 // do nothing while a secondary window holds the main window's input.
 TEST_F(ZoomTest, TheEditorsKeysWorkInTheZoomWindow) {
@@ -398,6 +397,7 @@ TEST_F(ZoomTest, TheEditorsKeysWorkInTheZoomWindow) {
     w.open_window()->close();
 }
 
+// Closing the main window closes the zoom window with it.
 TEST_F(ZoomTest, ClosingTheMainWindowClosesTheZoomWindow) {
     frm_main& w = start();
     QPointer<frm_zoom> zoom = open_by_double_click();

@@ -267,6 +267,10 @@ TEST_F(ZoomTest, TheStatusLineDescribesThePixelUnderThePointer) {
 // + and - under a pointer that does not move: the status line describes the pixel
 // that is now under the pointer, or nothing where the pointer is beside the picture.
 TEST_F(ZoomTest, TheStatusLineFollowsTheFactorUnderAStillPointer) {
+    // The pointer away from every window: where earlier tests left it, the new
+    // window's view could come to lie under it and describe a pixel before any
+    // step below moves it (the offscreen platform then sends no leave event).
+    QCursor::setPos(-100, -100);
     frm_main& w = start();
     frm_zoom* zoom = open_by_double_click();
     ASSERT_NE(zoom, nullptr);

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/list_field.h"
+#include "catalogue/memory_part_lists.h"
+#include "test_support/faults.h"
+#include "test_support/temp_dir.h"
 
 namespace cvx {
 namespace {
+
+namespace fs = std::filesystem;
+using test::FileSizeLimit;
 
 struct FieldCase {
     const char* what;
@@ -150,6 +158,105 @@ TEST(ListLineFor, EmptyFieldWrittenBackStays) {
     std::vector<std::string> again;
     ASSERT_TRUE(read_list_fields(rewritten, again));
     EXPECT_EQ(again, read);
+}
+
+// A catalogue in a temporary folder: the eight list files, two entries each.
+struct ListCatalogue {
+    ListCatalogue() {
+        for (PartCategory c : kAllCategories)
+            write(std::string(category_info(c).folder) + "/content.txt", "normal\r\nred\r\n");
+    }
+    Catalogue catalogue() const { return Catalogue(dir.path()); }
+    void write(const std::string& relative, const std::string& bytes) const {
+        test::write_file(dir / relative, bytes);
+    }
+    std::string read(const std::string& relative) const { return test::read_file(dir / relative); }
+
+    test::TempDir dir;
+};
+
+TEST(AppendPartName, RewritesTheListOneEntryPerCrLfLineWithTheNameLast) {
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"normal\r\nred\r\n", "normal\r\nred\r\nnew\r\n"},
+        {"normal\r\nred", "normal\r\nred\r\nnew\r\n"},                // no final line end
+        {"a, b,c\nd\r\n", "a\r\nb\r\nc\r\nd\r\nnew\r\n"},             // one entry per line
+        {"\"red, blue\"\r\nx\r\n", "\"red, blue\"\r\nx\r\nnew\r\n"},  // stays one entry
+        {"\"  padded\"\r\n",
+         "\"  padded\"\r\n"
+         "new\r\n"},
+        {"a,,b\r\n", "a\r\n\"\"\r\nb\r\nnew\r\n"},  // the empty entry stays
+        {"", "new\r\n"},                            // no entry yet
+        {"\r\n\r\n", "new\r\n"},
+        {"same\r\nsame\r\n", "same\r\nsame\r\nnew\r\n"},
+        {"caf\xE9  \r\n", "caf\xE9  \r\nnew\r\n"},  // bytes kept as they are
+    };
+    for (const Case& c : cases) {
+        ListCatalogue cat;
+        cat.write("Face/content.txt", c.before);
+        const Status s = append_part_name(cat.catalogue(), "face\\content.txt", "new");
+        ASSERT_TRUE(s.ok()) << s.message();
+        EXPECT_EQ(cat.read("Face/content.txt"), c.after) << "before: [" << c.before << "]";
+    }
+}
+
+TEST(AppendPartName, TheRewrittenListReadsBackAsTheOldEntriesAndTheName) {
+    ListCatalogue cat;
+    cat.write("Face/content.txt", "a, b\r\n\"c, d\"\r\n  e\r\n\"  f\"\r\ng,,h\r\n");
+    MemoryPartLists before;
+    ASSERT_TRUE(fill_lists(cat.catalogue(), before).ok());
+    ASSERT_TRUE(append_part_name(cat.catalogue(), "face\\content.txt", "zz").ok());
+    MemoryPartLists after;
+    ASSERT_TRUE(fill_lists(cat.catalogue(), after).ok());
+    std::vector<std::string> expected = before.entries(PartCategory::Face);
+    expected.push_back("zz");  // sorts last
+    EXPECT_EQ(after.entries(PartCategory::Face), expected);
+}
+
+TEST(AppendPartName, HasNoEntryLimit) {
+    for (int entries : {998, 999, 5000}) {
+        ListCatalogue cat;
+        std::string list;
+        for (int i = 0; i < entries; ++i) list += "part " + std::to_string(i) + "\r\n";
+        cat.write("Shoes/content.txt", list);
+        ASSERT_TRUE(append_part_name(cat.catalogue(), "shoes\\content.txt", "newest").ok());
+        EXPECT_EQ(cat.read("Shoes/content.txt"), list + "newest\r\n");
+    }
+}
+
+TEST(AppendPartName, AFailedRewriteKeepsTheListFileAsItWas) {
+    ListCatalogue cat;
+    std::string list;
+    for (int i = 0; i < 300; ++i) list += "part " + std::to_string(i) + "\r\n";
+    cat.write("Shoes/content.txt", list);
+    Status s;
+    {
+        FileSizeLimit limit(1000);  // the new content is about 3 KB
+        s = append_part_name(cat.catalogue(), "shoes\\content.txt", "newest");
+    }
+    EXPECT_FALSE(s.ok());
+    EXPECT_NE(s.reason().find("File too large"), std::string::npos) << s.reason();
+    EXPECT_EQ(s.message().rfind("Cannot write \"", 0), 0u)
+        << "a failed write is no failed read: " << s.message();
+    EXPECT_EQ(cat.read("Shoes/content.txt"), list);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(cat.dir / "Shoes"))
+        files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"content.txt"});
+}
+
+TEST(AppendPartName, AMissingListFileFailsNamingIt) {
+    ListCatalogue cat;
+    fs::remove(cat.dir / "Hands/content.txt");
+    const Status s = append_part_name(cat.catalogue(), "hands\\content.txt", "x");
+    EXPECT_FALSE(s.ok());
+    EXPECT_NE(s.file().find("content.txt"), std::string::npos);
+    EXPECT_FALSE(s.reason().empty());
+    EXPECT_EQ(s.message().rfind("Cannot read \"", 0), 0u) << s.message();
+    EXPECT_FALSE(fs::exists(cat.dir / "Hands/content.txt"));
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <filesystem>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/list_field.h"
 #include "catalogue/memory_part_lists.h"
 #include "catalogue/part_region.h"
 #include "import_fixture.h"
@@ -383,8 +382,9 @@ TEST(ImportRefusal, AMissingFolderOrListFileWritesNothing) {
                                   rows_with({{PartCategory::Face, "fine"}, {PartCategory::Pants, "p"}}));
         EXPECT_EQ(r.outcome, ImportResult::Outcome::Refused) << c.remove;
         EXPECT_EQ(r.message.rfind(c.message_start, 0), 0u) << r.message;
-        if (std::string(c.remove) == "Pants")  // names the catalogue's folder in full
+        if (std::string(c.remove) == "Pants") {  // names the catalogue's folder in full
             EXPECT_EQ(r.message.find(c.message_start + cat.root().string() + "\".\n"), 0u) << r.message;
+        }
         EXPECT_EQ(cat.snapshot(), before) << c.remove;
     }
 }
@@ -443,93 +443,6 @@ TEST(ImportWriteFailure, AListThatCannotBeRewrittenStaysAsItWasAndTheNewPictureG
     EXPECT_FALSE(cat.exists("Pocket/new.gif"));
     for (const auto& e : fs::directory_iterator(cat.root() / "Pocket"))
         EXPECT_EQ(e.path().filename(), "content.txt");
-}
-
-// ---------------------------------------------------------------------------
-// Appending to a list file
-
-TEST(AppendPartName, RewritesTheListOneEntryPerCrLfLineWithTheNameLast) {
-    struct Case {
-        const char* before;
-        const char* after;
-    };
-    const Case cases[] = {
-        {"normal\r\nred\r\n", "normal\r\nred\r\nnew\r\n"},
-        {"normal\r\nred", "normal\r\nred\r\nnew\r\n"},                // no final line end
-        {"a, b,c\nd\r\n", "a\r\nb\r\nc\r\nd\r\nnew\r\n"},             // one entry per line
-        {"\"red, blue\"\r\nx\r\n", "\"red, blue\"\r\nx\r\nnew\r\n"},  // stays one entry
-        {"\"  padded\"\r\n",
-         "\"  padded\"\r\n"
-         "new\r\n"},
-        {"a,,b\r\n", "a\r\n\"\"\r\nb\r\nnew\r\n"},  // the empty entry stays
-        {"", "new\r\n"},                            // no entry yet
-        {"\r\n\r\n", "new\r\n"},
-        {"same\r\nsame\r\n", "same\r\nsame\r\nnew\r\n"},
-        {"caf\xE9  \r\n", "caf\xE9  \r\nnew\r\n"},  // bytes kept as they are
-    };
-    for (const Case& c : cases) {
-        TempCatalogue cat;
-        cat.write("Face/content.txt", c.before);
-        const Status s = append_part_name(cat.catalogue(), "face\\content.txt", "new");
-        ASSERT_TRUE(s.ok()) << s.message();
-        EXPECT_EQ(cat.read("Face/content.txt"), c.after) << "before: [" << c.before << "]";
-    }
-}
-
-TEST(AppendPartName, TheRewrittenListReadsBackAsTheOldEntriesAndTheName) {
-    TempCatalogue cat;
-    cat.write("Face/content.txt", "a, b\r\n\"c, d\"\r\n  e\r\n\"  f\"\r\ng,,h\r\n");
-    MemoryPartLists before;
-    ASSERT_TRUE(fill_lists(cat.catalogue(), before).ok());
-    ASSERT_TRUE(append_part_name(cat.catalogue(), "face\\content.txt", "zz").ok());
-    MemoryPartLists after;
-    ASSERT_TRUE(fill_lists(cat.catalogue(), after).ok());
-    std::vector<std::string> expected = before.entries(PartCategory::Face);
-    expected.push_back("zz");  // sorts last
-    EXPECT_EQ(after.entries(PartCategory::Face), expected);
-}
-
-TEST(AppendPartName, HasNoEntryLimit) {
-    for (int entries : {998, 999, 5000}) {
-        TempCatalogue cat;
-        std::string list;
-        for (int i = 0; i < entries; ++i) list += "part " + std::to_string(i) + "\r\n";
-        cat.write("Shoes/content.txt", list);
-        ASSERT_TRUE(append_part_name(cat.catalogue(), "shoes\\content.txt", "newest").ok());
-        EXPECT_EQ(cat.read("Shoes/content.txt"), list + "newest\r\n");
-    }
-}
-
-TEST(AppendPartName, AFailedRewriteKeepsTheListFileAsItWas) {
-    TempCatalogue cat;
-    std::string list;
-    for (int i = 0; i < 300; ++i) list += "part " + std::to_string(i) + "\r\n";
-    cat.write("Shoes/content.txt", list);
-    Status s;
-    {
-        FileSizeLimit limit(1000);  // the new content is about 3 KB
-        s = append_part_name(cat.catalogue(), "shoes\\content.txt", "newest");
-    }
-    EXPECT_FALSE(s.ok());
-    EXPECT_NE(s.reason().find("File too large"), std::string::npos) << s.reason();
-    EXPECT_EQ(s.message().rfind("Cannot write \"", 0), 0u)
-        << "a failed write is no failed read: " << s.message();
-    EXPECT_EQ(cat.read("Shoes/content.txt"), list);
-    std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(cat.root() / "Shoes"))
-        files.push_back(e.path().filename().string());
-    EXPECT_EQ(files, std::vector<std::string>{"content.txt"});
-}
-
-TEST(AppendPartName, AMissingListFileFailsNamingIt) {
-    TempCatalogue cat;
-    fs::remove(cat.root() / "Hands/content.txt");
-    const Status s = append_part_name(cat.catalogue(), "hands\\content.txt", "x");
-    EXPECT_FALSE(s.ok());
-    EXPECT_NE(s.file().find("content.txt"), std::string::npos);
-    EXPECT_FALSE(s.reason().empty());
-    EXPECT_EQ(s.message().rfind("Cannot read \"", 0), 0u) << s.message();
-    EXPECT_FALSE(cat.exists("Hands/content.txt"));
 }
 
 // ---------------------------------------------------------------------------

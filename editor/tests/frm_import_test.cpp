@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "catalogue/catalogue.h"
+#include "control_table.h"
 #include "editor_fixture.h"
 #include "frm_import.h"
 #include "import/part_import.h"
@@ -27,8 +28,6 @@ namespace cvx::test {
 namespace {
 
 using cvx::PartCategory;
-
-constexpr int px(int twips) { return twips / 15; }
 
 const char* const kRows[] = {"face", "jacket", "pants", "pocket", "shoes", "hands"};
 
@@ -113,16 +112,6 @@ protected:
 // ---------------------------------------------------------------------------
 // The window
 
-enum class Kind { Frame, Label, Check, Text, Button, PictureBox };
-
-struct Control {
-    const char* name;
-    Kind kind;
-    const char* container;  // nullptr: the window
-    const char* text;
-    int x, y, w, h;  // twips
-};
-
 const Control kImportControls[] = {
     {"fra_selett", Kind::Frame, nullptr, "Skin parts to import", 120, 120, 2895, 4215},
     {"lbl_descr", Kind::Label, "fra_selett",
@@ -154,24 +143,6 @@ const Control kImportControls[] = {
     {"pic_impbuffer", Kind::PictureBox, nullptr, nullptr, 3000, 3960, 315, 345},
 };
 
-const char* kind_class(Kind kind) {
-    switch (kind) {
-        case Kind::Frame:
-            return "QGroupBox";
-        case Kind::Label:
-            return "QLabel";
-        case Kind::Check:
-            return "QCheckBox";
-        case Kind::Text:
-            return "QLineEdit";
-        case Kind::Button:
-            return "QPushButton";
-        case Kind::PictureBox:
-            return "cvx::PictureBox";
-    }
-    return "";
-}
-
 TEST_F(ImportDialogTest, WindowControlsAndInitialStateMatchTheDesign) {
     frm_import* d = open();
     ASSERT_NE(d, nullptr);
@@ -194,22 +165,12 @@ TEST_F(ImportDialogTest, WindowControlsAndInitialStateMatchTheDesign) {
 
     for (const Control& c : kImportControls) {
         SCOPED_TRACE(c.name);
-        auto* w = d->findChild<QWidget*>(QString::fromLatin1(c.name));
+        QWidget* w = check_control(d, c);
         ASSERT_NE(w, nullptr);
-        EXPECT_TRUE(w->inherits(kind_class(c.kind))) << w->metaObject()->className();
-        EXPECT_EQ(w->parentWidget()->objectName(), c.container ? c.container : "frm_import");
-        EXPECT_EQ(w->geometry(), QRect(px(c.x), px(c.y), px(c.w), px(c.h)));
-        if (auto* f = qobject_cast<QGroupBox*>(w)) {
-            EXPECT_EQ(f->title(), c.text);
-        }
         if (auto* l = qobject_cast<QLabel*>(w)) {
-            EXPECT_EQ(l->text(), c.text);
             EXPECT_EQ(l->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
             EXPECT_TRUE(l->wordWrap());
             EXPECT_LE(l->heightForWidth(l->width()), l->height()) << "the whole text shows";
-        }
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            EXPECT_EQ(b->text(), c.text);
         }
         if (auto* b = qobject_cast<QCheckBox*>(w)) {
             EXPECT_FALSE(b->isChecked());

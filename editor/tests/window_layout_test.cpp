@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "control_table.h"
 #include "editor_fixture.h"
 #include "frm_Splash.h"
 #include "frm_about.h"
@@ -19,21 +20,6 @@
 
 namespace cvx::test {
 namespace {
-
-enum class Kind { Frame, Label, Combo, Button, PictureBox, Picture };
-enum class Align { None, Left, Centre, Right };
-
-struct Control {
-    const char* name;
-    Kind kind;
-    const char* container;  // object name of the parent; nullptr = the window
-    const char* text;       // nullptr = no text
-    int x, y, w, h;         // twips
-    Align align = Align::None;
-    bool wrap = false;
-};
-
-constexpr int px(int twips) { return twips / 15; }
 
 const Control kMainControls[] = {
     {"fra_skincontrol", Kind::Frame, nullptr, "Skin controls", 120, 120, 2295, 6135},
@@ -97,42 +83,12 @@ const Control kAboutControls[] = {
     {"but_ok", Kind::Button, nullptr, "OK", 120, 2880, 1335, 375},
 };
 
-const char* kind_class(Kind kind) {
-    switch (kind) {
-        case Kind::Frame:
-            return "QGroupBox";
-        case Kind::Label:
-            return "QLabel";
-        case Kind::Combo:
-            return "QComboBox";
-        case Kind::Button:
-            return "QPushButton";
-        case Kind::PictureBox:
-            return "cvx::PictureBox";
-        case Kind::Picture:
-            return "cvx::ClickablePicture";
-    }
-    return "";
-}
-
 void check_controls(QWidget* window, const Control* begin, const Control* end) {
     for (const Control* c = begin; c != end; ++c) {
         SCOPED_TRACE(c->name);
-        auto* w = window->findChild<QWidget*>(QString::fromLatin1(c->name));
+        QWidget* w = check_control(window, *c);
         ASSERT_NE(w, nullptr);
-        EXPECT_TRUE(w->inherits(kind_class(c->kind))) << w->metaObject()->className();
-        const QString container = c->container ? QString::fromLatin1(c->container) : window->objectName();
-        EXPECT_EQ(w->parentWidget()->objectName(), container);
-        EXPECT_EQ(w->geometry(), QRect(px(c->x), px(c->y), px(c->w), px(c->h)));
         EXPECT_TRUE(w->isEnabled());
-        if (c->text) {
-            QString text;
-            if (auto* f = qobject_cast<QGroupBox*>(w)) text = f->title();
-            if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
-            if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
-            if (auto* b = qobject_cast<QComboBox*>(w)) text = b->currentText();
-            EXPECT_EQ(text.toStdString(), c->text);
-        }
         if (auto* l = qobject_cast<QLabel*>(w); l && c->kind == Kind::Label) {
             const Qt::Alignment h = l->alignment() & Qt::AlignHorizontal_Mask;
             const Qt::Alignment want = c->align == Align::Right    ? Qt::AlignRight

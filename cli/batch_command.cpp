@@ -46,12 +46,13 @@ int run_batch(const Arguments& arguments) {
         "cell is the option not given. A base is found from the recipe's folder; outputs are "
         "file names in DIR. A bad row is reported with its line and the others are still made. "
         "A file that exists already stops the run before anything is written, unless --overwrite "
-        "is given; a row whose output is the recipe itself is a bad row.");
+        "is given; a row whose output is the recipe itself, or a file that is no picture, is a "
+        "bad row.");
     parser.add_positional("RECIPE", "The recipe file (CSV).");
     parser.add_value_option({"out-dir"}, "Write the skins into this folder (made when missing).", "DIR");
     parser.add_flag({"overwrite"},
-                    "Write over files that exist already (without it, nothing is written when one "
-                    "does). The recipe itself is never written over.");
+                    "Write over skins that exist already (without it, nothing is written when one "
+                    "does). The recipe itself, and any file that is no picture, is never written over.");
     if (auto exit = parser.parse(arguments, 1)) return *exit;
     if (!parser.is_set("out-dir") || parser.value("out-dir").empty())
         return parser.usage_error("missing --out-dir DIR");
@@ -94,9 +95,9 @@ int run_batch(const Arguments& arguments) {
 
     PartCatalogue catalogue;
     if (auto exit = parser.load_catalogue(catalogue)) return *exit;
-    // The recipe is never written over, however an output's path spells it; any
-    // other file only when asked, and then nothing is written unless no file is in
-    // the way.
+    // The recipe is never written over, however an output's path spells it, nor a
+    // file that is no picture; an earlier skin only when asked, and without asking
+    // nothing is written while any file is in the way.
     const std::string shown_dir = parser.value("out-dir");
     for (PlannedRow& planned : rows) {
         if (!planned.row.problem.empty()) continue;
@@ -104,8 +105,12 @@ int run_batch(const Arguments& arguments) {
         if (same_file(path, recipe_path)) {
             planned.row.problem = "the output " + files::quoted_text(planned.row.output) +
                                   " is the recipe being read, which is never written over";
-        } else if (!parser.is_set("overwrite") && file_in_the_way(path)) {
-            return parser.failure(at_line(planned.line) + in_the_way(shown_dir + "/" + planned.row.output));
+        } else if (file_in_the_way(path)) {
+            if (!parser.is_set("overwrite"))
+                return parser.failure(at_line(planned.line) +
+                                      in_the_way(shown_dir + "/" + planned.row.output));
+            planned.row.problem =
+                not_a_skin_to_replace(path, "the output " + files::quoted_text(planned.row.output));
         }
     }
     if (std::string failed = make_output_folder(out_dir, shown_dir); !failed.empty())

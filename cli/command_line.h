@@ -1,7 +1,8 @@
 #pragma once
 // What every subcommand of corvatex-cli shares: the exit codes, parsing its
 // arguments with QCommandLineParser (--help, -C/--catalogue, usage errors), paths
-// given on the command line, entering the catalogue folder, and messages.
+// given on the command line, the catalogue folder they work on (never entered: the
+// working folder stays as it was) and messages.
 //
 // Arguments are bytes: part names and file names reach the catalogue exactly as
 // typed, whatever their encoding. They are carried through the parser as Latin-1

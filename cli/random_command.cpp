@@ -49,7 +49,7 @@ int run_random(const Arguments& arguments) {
         "makes the same skins from. With --seed the draws come from SplitMix64 seeded with S, "
         "the same on every machine; without it from the editor's time-seeded source. A skin or "
         "recipe.csv that exists already stops the run before anything is written, unless "
-        "--overwrite is given.");
+        "--overwrite is given; a file in a skin's place that is no picture stops it even then.");
     parser.add_value_option({"count"}, "How many skins to make (1 or more).", "N");
     parser.add_value_option({"seed"}, "Seed of the SplitMix64 draws, 0 to 18446744073709551615.", "S");
     parser.add_value_option({"out-dir"},
@@ -58,7 +58,7 @@ int run_random(const Arguments& arguments) {
         {"format"}, "The skins' picture format: bmp (the default, what the game reads) or png.", "FORMAT");
     parser.add_flag({"overwrite"},
                     "Write over skins and a recipe.csv that exist already (without it, nothing is "
-                    "written when one does).");
+                    "written when one does). A file that is no picture is never written over.");
     if (auto exit = parser.parse(arguments, 0)) return *exit;
     std::string extension = ".bmp";
     if (parser.is_set("format")) {
@@ -89,15 +89,21 @@ int run_random(const Arguments& arguments) {
 
     PartCatalogue catalogue;
     if (auto exit = parser.load_catalogue(catalogue)) return *exit;
-    // An earlier run's skins and recipe are written over only when asked: the
-    // first file in the way stops the run before anything is written.
+    // An earlier run's skins and recipe are written over only when asked, and a
+    // file in a skin's place that is no picture never: the first file in the way
+    // stops the run before anything is written.
     const std::string shown_dir = parser.value("out-dir");
-    if (!parser.is_set("overwrite")) {
-        for (int number = 1; number <= count + 1; ++number) {
-            const std::string name = number <= count ? skin_name(number, count, extension) : "recipe.csv";
-            if (file_in_the_way(out_dir + "/" + name))
-                return parser.failure(in_the_way(shown_dir + "/" + name));
-        }
+    const bool overwrite = parser.is_set("overwrite");
+    for (int number = 1; number <= count + 1; ++number) {
+        const bool is_skin = number <= count;
+        const std::string name = is_skin ? skin_name(number, count, extension) : "recipe.csv";
+        const std::string path = out_dir + "/" + name;
+        if (!file_in_the_way(path)) continue;
+        if (!overwrite) return parser.failure(in_the_way(shown_dir + "/" + name));
+        if (!is_skin) continue;
+        if (std::string refused = not_a_skin_to_replace(path, files::quoted_text(shown_dir + "/" + name));
+            !refused.empty())
+            return parser.failure(refused);
     }
     if (std::string failed = make_output_folder(out_dir, shown_dir); !failed.empty())
         return parser.failure(failed);

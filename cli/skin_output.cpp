@@ -67,6 +67,16 @@ std::string in_the_way(const std::string& shown) {
            " exists already. Nothing has been written; --overwrite writes over existing files.";
 }
 
+std::string not_a_skin_to_replace(const std::string& path, const std::string& shown) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(files::to_fs_path(path), ec);
+    if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) return {};
+    const PictureResult picture = load_picture(path);
+    if (picture.ok()) return {};
+    return shown + " exists and cannot be read as a picture (" + picture.reason +
+           "), so it is never written over";
+}
+
 bool same_file(const std::string& a, const std::string& b) {
     std::error_code ec;
     return std::filesystem::equivalent(files::to_fs_path(a), files::to_fs_path(b), ec) && !ec;

@@ -42,6 +42,12 @@ bool file_in_the_way(const std::string& path);
 // the file as the user would name it.
 std::string in_the_way(const std::string& shown);
 
+// Why the file at `path` is never replaced by a skin, not even with --overwrite:
+// it exists (itself or behind a link) and does not read as a picture, so it is
+// someone's list file, recipe or notes rather than an earlier skin. Empty when no
+// such file stands there. `shown` names it in the message.
+std::string not_a_skin_to_replace(const std::string& path, const std::string& shown);
+
 // Whether `a` and `b` name the same existing file, however their paths spell it
 // (symbolic links, hard links, "." and "..").
 bool same_file(const std::string& a, const std::string& b);

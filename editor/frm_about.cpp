@@ -13,7 +13,6 @@ frm_about::frm_about()
     setFixedSize(299, 219);
     picture_ = QPixmap(QStringLiteral(":/corvatex/about.gif"));
     connect(ui_->but_ok, &QPushButton::clicked, this, &frm_about::closed);
-    set_escape_button(ui_->but_ok);
     ui_->but_ok->setFocus();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The about window: the about picture under an OK button, a fixed frame without
 // title bar (where the window manager draws frames), no taskbar button. OK (click,
-// Enter or space), Escape (as a click on OK) and any close request emit closed().
+// Enter or space) and any close request emit closed(); Escape does nothing.
 
 #include <QPixmap>
 #include <memory>

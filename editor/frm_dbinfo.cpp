@@ -9,7 +9,6 @@ frm_dbinfo::frm_dbinfo(const cvx::PartLists& lists)
     ui_->setupUi(this);
     setFixedSize(126, 230);
     connect(ui_->but_ok, &QPushButton::clicked, this, &frm_dbinfo::closed);
-    set_escape_button(ui_->but_ok);
     count_parts(lists);
     ui_->but_ok->setFocus();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The database information window: the number of parts per category and in total,
 // counted when the window is created (its load event) from the part lists it is
-// shown. A title bar without buttons; OK (click, Enter or space), Escape (as a
-// click on OK) and any close request emit closed().
+// shown. A title bar without buttons; OK (click, Enter or space) and any close
+// request emit closed(); Escape does nothing.
 
 #include <memory>
 

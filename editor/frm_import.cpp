@@ -57,7 +57,6 @@ frm_import::frm_import(cvx::PartLists& lists, cvx::Catalogue catalogue)
     connect(ui_->but_loadskin, &QPushButton::clicked, this, &frm_import::load_source_skin);
     connect(ui_->but_import, &QPushButton::clicked, this, &frm_import::import_parts);
     connect(ui_->but_cancel, &QPushButton::clicked, this, &frm_import::close_import_dialog);
-    set_escape_button(ui_->but_cancel);
 
     ui_->pic_skin->setFocus();
 }

@@ -2,10 +2,9 @@
 // The import dialog: the user loads a skin picture into the skin view, ticks the
 // categories to take from it, names each and imports them into the catalogue
 // (the cutting, checks and writing are import/part_import.h) and reads the part
-// lists it was given again. A title bar without buttons; "Cancel" (also Escape,
-// wherever the focus is), the end of an import and any close request that reaches
-// the window emit closed(). Enter and the space bar act on the button that has the
-// focus.
+// lists it was given again. A title bar without buttons; "Cancel", the end of an
+// import and any close request that reaches the window emit closed(). Enter and
+// the space bar act on the button that has the focus; Escape does nothing.
 
 #include <QFileDialog>
 #include <QImage>
@@ -28,21 +27,25 @@ class frm_import : public cvx::SecondaryWindow {
     Q_OBJECT
 public:
     // Opened by the main window's open_dialog: every opening starts afresh, all
-    // rows unticked and empty, the built-in default skin in the skin view. An
-    // import rebuilds `lists` (the main window's), which must outlive the dialog.
-    // The import into `catalogue`, whose lists `lists` show.
+    // rows unticked and empty, the built-in default skin in the skin view. The
+    // import writes into `catalogue` and then rebuilds `lists` (the main window's
+    // lists of that catalogue), which must outlive the dialog.
     frm_import(cvx::PartLists& lists, cvx::Catalogue catalogue);
     ~frm_import() override;
 
     // Run by a click on a row's check box (mouse or space bar): a disabled name
     // field becomes enabled (still empty), an enabled one disabled and emptied.
     void toggle_name_field(cvx::PartCategory row);
-    // "Load skin": picks a picture file and makes it the source skin. A cancel, or a
-    // file that is no picture, ends silently and keeps the source skin.
+    // "Load skin": picks a picture file and makes it the source skin. A cancel ends
+    // silently with nothing changed.
     void load_source_skin();
     // Makes the picture file at `path` the source skin, as "Load skin" does with the
-    // file chosen in its dialog; also what a file dropped on the skin view does. A
-    // file that is no picture changes nothing.
+    // file chosen in its dialog; also what a file dropped on the skin view does.
+    // The name becomes the one the dialog offers next, even for a file that is no
+    // picture (which silently keeps the source skin). The main window never offers
+    // a file that did not load, because it saves under the name it offers; this
+    // dialog only reads, so offering the name again costs nothing and lets the
+    // user correct a slip in it.
     void load_source_skin_file(const QString& path);
     // "Import selected parts": imports every ticked row with a name, reports it,
     // rebuilds the part lists and closes. A refused name leaves the

@@ -2,13 +2,10 @@
 // A window that the main window opens over itself with open_dialog: the about
 // window, the database information window and the import dialog. It knows nothing
 // of the main window; it emits closed() when its way back is taken (a closing
-// button, the Escape key, or a close request that reaches it), and open_dialog
-// answers that with close_dialog.
+// button, or a close request that reaches it), and open_dialog answers that with
+// close_dialog. No button answers to Escape: the key does nothing in these windows.
 
-#include <QPointer>
 #include <QWidget>
-
-class QAbstractButton;
 
 namespace cvx {
 
@@ -24,15 +21,7 @@ signals:
     void closed();
 
 protected:
-    // Escape, wherever the focus is in the window, clicks `button` (OK, or the
-    // import dialog's Cancel).
-    void set_escape_button(QAbstractButton* button);
-
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    QPointer<QAbstractButton> escape_button_;
 };
 
 }  // namespace cvx

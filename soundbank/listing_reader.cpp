@@ -1,10 +1,17 @@
 #include "listing_reader.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "failure.h"
 
 namespace cvx {
+
+namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
 
 ListingReader::ListingReader(File& listing)
     : reader_([this, &listing](char* buffer, std::size_t capacity) {
@@ -26,7 +33,10 @@ bool ListingReader::next(ListingLine& line) {
     // A line too long for the memory fails as a failed read of the listing.
     return naming_file("sfx.INF", "cannot read", [&] {
         if (!reader_.next_line(text_)) return false;
-        ++line_number_;
+        // A UTF-8 byte-order mark (which Notepad used to write) is no part of the
+        // first entry's file name.
+        if (++line_number_ == 1 && text_.compare(0, kUtf8ByteOrderMark.size(), kUtf8ByteOrderMark) == 0)
+            text_.erase(0, kUtf8ByteOrderMark.size());
         line = read_listing_line(text_);
         return true;
     });

@@ -1,7 +1,8 @@
 #pragma once
 // The listing sfx.INF read as bankbuild reads it (a build and a check alike): line
 // by line with each line's number, after a look at its first bytes for text that
-// is not single-byte (UTF-16, UTF-32).
+// is not single-byte (UTF-16, UTF-32). A UTF-8 byte-order mark at the very start
+// is dropped; every other byte reads as it stands.
 
 #include <cstddef>
 #include <optional>

@@ -127,6 +127,26 @@ TEST_F(BankbuildTest, ReadsTheListingByItsRules) {
     EXPECT_EQ(raw(), s1 + s2 + s3);
 }
 
+// A listing saved by Notepad with a UTF-8 byte-order mark builds the bank the same
+// listing without it builds, and --check finds its first entry too.
+TEST_F(BankbuildTest, AUtf8ByteOrderMarkBeforeTheFirstEntryIsDropped) {
+    const std::string s = sample_bytes(40, 8);
+    wav("gun.wav", s, 22050);
+    for (const std::string& rest :
+         {line("gun.wav", "3", "4"), listing_header() + line("gun.wav", "3", "4")}) {
+        listing("\xEF\xBB\xBF" + rest);
+        const ToolRun check = run_tool_in(kExe, dir.path(), {"--check"});
+        EXPECT_EQ(check.exit_code, 0) << check.out;
+        EXPECT_EQ(check.out, "1 sample, 40 bytes of sample data\n");
+        const RunResult r = run();
+        ASSERT_EQ(r.exit_code, 0) << r.out;
+        const auto recs = records();
+        ASSERT_EQ(recs.size(), 1u);
+        expect_record(recs[0], {0, 40, 22050, 3, 4});
+        EXPECT_EQ(raw(), s);
+    }
+}
+
 TEST_F(BankbuildTest, CtrlZWhereALineBeginsEndsTheListing) {
     wav("a.wav", "ab", 8000);
     listing(line("a.wav", "1", "1") + "\x1a" + line("missing.wav", "2", "2"));

@@ -179,7 +179,7 @@ TEST(Batch, WithOverwriteTheSkinsReplaceTheFilesInTheWay) {
     make_cli_catalogue(dir / "catalogue");
     write_file(dir / "r.csv", "output,face\none.bmp,pale\ntwo.bmp,\n");
     fs::create_directories(dir / "out");
-    write_file(dir / "out/two.bmp", "an older skin");
+    write_file(dir / "out/two.bmp", composed(dir, {"--face", "pale"}));
     write_file(dir / "out/other.bmp", "not in the recipe");
     const CliResult run =
         run_cli({"batch", "r.csv", "--overwrite", "--out-dir", "out", "-C", "catalogue"}, {dir.path()});
@@ -187,6 +187,38 @@ TEST(Batch, WithOverwriteTheSkinsReplaceTheFilesInTheWay) {
     EXPECT_EQ(read_file(dir / "out/one.bmp"), composed(dir, {"--face", "pale"}));
     EXPECT_EQ(read_file(dir / "out/two.bmp"), composed(dir, {}));
     EXPECT_EQ(read_file(dir / "out/other.bmp"), "not in the recipe");
+}
+
+// --overwrite replaces earlier skins only: an output that exists and does not read
+// as a picture (a list file of the catalogue, someone's notes, or a link to one) is
+// a bad row, named with the reason, and keeps its bytes; the other rows are made.
+TEST(Batch, WithOverwriteAFileThatIsNoPictureIsABadRow) {
+    TempDir dir;
+    make_cli_catalogue(dir / "catalogue");
+    write_file(dir / "r.csv", "output,face\ncontent.txt,pale\nnotes.bmp,\nlink.bmp,\nnew.bmp,pale\n");
+    fs::create_directories(dir / "catalogue/elsewhere");
+    write_file(dir / "catalogue/elsewhere/notes.txt", "my notes");
+    fs::create_symlink("../elsewhere/notes.txt", dir / "catalogue/face/link.bmp");
+    write_file(dir / "catalogue/face/notes.bmp", "");
+    const std::string list = read_file(dir / "catalogue/face/content.txt");
+    const CliResult run =
+        run_cli({"batch", "../r.csv", "--overwrite", "--out-dir", "face"}, {dir / "catalogue"});
+    EXPECT_EQ(run.exit_code, 1);
+    const std::string at = "corvatex-cli: batch: ../r.csv:";
+    EXPECT_EQ(lines_of(run.err),
+              (std::vector<std::string>{
+                  at + "2: the output \"content.txt\" exists and cannot be read as a picture (not a BMP, "
+                       "GIF, JPEG or PNG picture), so it is never written over",
+                  at + "3: the output \"notes.bmp\" exists and cannot be read as a picture (empty file), so "
+                       "it is never written over",
+                  at + "4: the output \"link.bmp\" exists and cannot be read as a picture (not a BMP, GIF, "
+                       "JPEG or PNG picture), so it is never written over",
+                  "corvatex-cli: batch: 3 of 4 rows were not made"}));
+    EXPECT_EQ(read_file(dir / "catalogue/face/content.txt"), list);
+    EXPECT_EQ(read_file(dir / "catalogue/face/notes.bmp"), "");
+    EXPECT_TRUE(fs::is_symlink(dir / "catalogue/face/link.bmp"));
+    EXPECT_EQ(read_file(dir / "catalogue/elsewhere/notes.txt"), "my notes");
+    EXPECT_EQ(read_file(dir / "catalogue/face/new.bmp"), composed(dir, {"--face", "pale"}));
 }
 
 // A row whose output is the recipe being read, however the path spells it (the

@@ -140,6 +140,24 @@ TEST(Random, AnEarlierRunIsWrittenOverOnlyWithOverwrite) {
     EXPECT_TRUE(fs::exists(dir / "out/skin-0050.bmp")) << "the rest is left as it was";
 }
 
+// --overwrite replaces earlier skins, never a file in a skin's place that does not
+// read as a picture: that stops the run before anything is written.
+TEST(Random, WithOverwriteAFileThatIsNoPictureStopsTheRun) {
+    TempDir dir;
+    copy_starter_catalogue(dir / "catalogue");
+    ASSERT_EQ(make_random(dir, "3", "1", "out").exit_code, 0);
+    write_file(dir / "out/skin-0002.bmp", "someone's notes");
+    const auto before = files_of(dir / "out");
+    const CliResult run = run_cli(
+        {"random", "-C", "catalogue", "--count", "3", "--seed", "2", "--out-dir", "out", "--overwrite"},
+        {dir.path()});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err,
+              "corvatex-cli: random: \"out/skin-0002.bmp\" exists and cannot be read as a picture (not a "
+              "BMP, GIF, JPEG or PNG picture), so it is never written over\n");
+    EXPECT_EQ(files_of(dir / "out"), before);
+}
+
 TEST(Random, UsageErrors) {
     TempDir dir;
     copy_starter_catalogue(dir / "catalogue");

@@ -264,9 +264,10 @@ TEST_F(ImportDialogTest, TickingEnablesAnEmptyFieldAndUntickingErasesTheName) {
     click("but_cancel");
 }
 
-// Escape cancels the dialog as "Cancel" does, wherever the focus is; Enter acts
+// Escape does nothing, wherever the focus is: no button answers to it, the dialog
+// stays open with what was typed and the main window takes no input. Enter acts
 // only on the button that has the focus.
-TEST_F(ImportDialogTest, EscapeCancelsAndEnterActsOnTheFocusedButtonOnly) {
+TEST_F(ImportDialogTest, EscapeDoesNothingAndEnterActsOnTheFocusedButtonOnly) {
     const char* const focus_on[] = {"pic_skin", "txt_face", "chk_jacket", "but_import", "but_loadskin"};
     for (const char* name : focus_on) {
         SCOPED_TRACE(name);
@@ -281,9 +282,15 @@ TEST_F(ImportDialogTest, EscapeCancelsAndEnterActsOnTheFocusedButtonOnly) {
         focus->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), focus);
         QTest::keyClick(focus, Qt::Key_Escape);
-        EXPECT_TRUE(closed());
+        ASSERT_FALSE(closed());
+        EXPECT_EQ(main_->open_window(), d);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_FALSE(main_->takes_input());
+        EXPECT_EQ(txt("face")->text(), "abc");
         EXPECT_EQ(snapshot(), before);
         EXPECT_TRUE(cvx::DialogSeam::messages().empty());
+        click("but_cancel");
+        EXPECT_TRUE(closed());
         EXPECT_EQ(list_entries(PartCategory::Face), (std::vector<std::string>{"Angry", "bored", "normal"}));
     }
 

@@ -1,7 +1,7 @@
 // Opening and closing the about and database-information windows: the main window
 // is disabled while one is open and comes back enabled and in front, whichever way
-// the window goes (OK by click, Enter or space, Escape, a close request); the database window counts the
-// lists afresh each time.
+// the window goes (OK by click, Enter or space, a close request); Escape leaves the
+// window open; the database window counts the lists afresh each time.
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -25,9 +25,8 @@ struct WindowCase {
 };
 const WindowCase kWindows[] = {{"img_about", "frm_about"}, {"img_dbinfo", "frm_dbinfo"}};
 
-enum class Closing { Click, Enter, Space, Escape, CloseRequest };
-const Closing kClosings[] = {Closing::Click, Closing::Enter, Closing::Space, Closing::Escape,
-                             Closing::CloseRequest};
+enum class Closing { Click, Enter, Space, CloseRequest };
+const Closing kClosings[] = {Closing::Click, Closing::Enter, Closing::Space, Closing::CloseRequest};
 
 class SecondaryWindowsTest : public EditorTest {
 protected:
@@ -72,6 +71,15 @@ TEST_F(SecondaryWindowsTest, EachWindowOpensDisablesTheMainWindowAndEveryButtonC
 
             auto* ok = window->findChild<QPushButton*>(QStringLiteral("but_ok"));
             ASSERT_EQ(QApplication::focusWidget(), ok);
+            // Escape, on OK or on the window itself, is answered by no button.
+            QTest::keyClick(ok, Qt::Key_Escape);
+            QTest::keyClick(window, Qt::Key_Escape);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(guard.isNull());
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(w.open_window(), window);
+            EXPECT_FALSE(w.takes_input());
+            ASSERT_EQ(QApplication::focusWidget(), ok);
             switch (closing) {
                 case Closing::Click:
                     QTest::mouseClick(ok, Qt::LeftButton);
@@ -81,9 +89,6 @@ TEST_F(SecondaryWindowsTest, EachWindowOpensDisablesTheMainWindowAndEveryButtonC
                     break;
                 case Closing::Space:
                     QTest::keyClick(ok, Qt::Key_Space);
-                    break;
-                case Closing::Escape:
-                    QTest::keyClick(ok, Qt::Key_Escape);
                     break;
                 case Closing::CloseRequest:
                     window->close();

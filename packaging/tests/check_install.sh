@@ -29,6 +29,10 @@ case " $* " in *" corvatex "*)
   entry="$prefix/share/applications/corvatex.desktop"
   desktop-file-validate "$entry" || fail "$entry is not a valid desktop entry"
   grep -qx 'Exec=corvatex %f' "$entry" || fail "$entry: Exec does not pass the file"
+  # "Open with" for every picture the editor loads as a skin.
+  for type in image/bmp image/gif image/jpeg image/png; do
+    grep '^MimeType=' "$entry" | tr ';=' '\n\n' | grep -qx "$type" || fail "$entry: no MimeType $type"
+  done
   for size in 32 48 256; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/corvatex.png"
     file -b "$icon" | grep -q "PNG image data, $size x $size," || fail "$icon is not a $size px PNG"

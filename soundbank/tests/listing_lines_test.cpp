@@ -119,5 +119,47 @@ TEST(ListingReader, NumbersEveryLine) {
     EXPECT_EQ(seen, expected);
 }
 
+// A UTF-8 byte-order mark at the very start of the listing is no part of the first
+// line; the same three bytes anywhere else stay where they are.
+TEST(ListingReader, DropsAUtf8ByteOrderMarkAtTheStartOnly) {
+    const std::string mark = "\xEF\xBB\xBF";
+    struct MarkCase {
+        const char* what;
+        std::string text;
+        std::vector<std::string> files;  // the entries' file names, in order
+        std::vector<ListingLineKind> kinds;
+    };
+    const MarkCase cases[] = {
+        {"before an entry", mark + "a.wav\t1\t2\r\n", {"a.wav"}, {ListingLineKind::Entry}},
+        {"before a comment",
+         mark + "; c\r\nb.wav\t1\t2",
+         {"b.wav"},
+         {ListingLineKind::Comment, ListingLineKind::Entry}},
+        {"alone", mark, {}, {ListingLineKind::Blank}},
+        {"twice", mark + mark + "a.wav\t1\t2", {mark + "a.wav"}, {ListingLineKind::Entry}},
+        {"on the second line",
+         "a.wav\t1\t2\n" + mark + "b.wav\t3\t4",
+         {"a.wav", mark + "b.wav"},
+         {ListingLineKind::Entry, ListingLineKind::Entry}},
+    };
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        write_file(dir / "sfx.INF", c.text);
+        File file = open_for_reading((dir / "sfx.INF").string());
+        ListingReader reader(file);
+        EXPECT_EQ(reader.wide_text(), std::nullopt);
+        std::vector<std::string> files;
+        std::vector<ListingLineKind> kinds;
+        ListingLine line;
+        while (reader.next(line)) {
+            kinds.push_back(line.kind);
+            if (line.kind == ListingLineKind::Entry) files.push_back(line.entry.wav_file);
+        }
+        EXPECT_EQ(files, c.files);
+        EXPECT_EQ(kinds, c.kinds);
+    }
+}
+
 }  // namespace
 }  // namespace cvx::test

@@ -32,8 +32,8 @@ public:
     const std::string& file() const { return file_; }
     const std::string& reason() const { return reason_; }
 
-    // One line for a message box: Cannot read "Face/normal.gif": file not found
-    // Empty on success.
+    // One line for a message box: Cannot read "Face\normal.gif": file not found
+    // (the file in the platform's spelling, files::shown_path). Empty on success.
     std::string message() const;
 
 private:

@@ -1,13 +1,19 @@
 #include "command_line.h"
 
+#include <QCoreApplication>
+#include <QSettings>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 
 #include "catalogue/file_access.h"
+#include "catalogue_search/catalogue_locator.h"
+#include "catalogue_search/editor_settings.h"
 #include "files/message_text.h"
 #include "files/path_text.h"
+#include "skin/qt_path.h"
 
 namespace cvx::cli {
 
@@ -165,7 +171,7 @@ std::string SubcommandParser::path_argument(const std::string& given) const {
 
 std::optional<int> SubcommandParser::take_catalogue(Catalogue& catalogue) const {
     if (!is_set("catalogue")) {
-        catalogue = Catalogue(std::filesystem::path());
+        catalogue = Catalogue(catalogue_elsewhere().value_or(std::filesystem::path()));
         return std::nullopt;
     }
     const std::string folder = value("catalogue");
@@ -183,6 +189,27 @@ std::optional<int> SubcommandParser::take_catalogue(Catalogue& catalogue) const 
     }
     catalogue = Catalogue(root);
     return std::nullopt;
+}
+
+std::optional<std::filesystem::path> SubcommandParser::catalogue_elsewhere() const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path here = fs::current_path(ec);
+    if (ec || holds_catalogue(here)) return std::nullopt;
+    const fs::path program_folder = files::to_fs_path(path_bytes(QCoreApplication::applicationDirPath()));
+    choose_editor_settings(program_folder);
+    const QSettings settings = editor_settings();
+    CataloguePlaces places =
+        catalogue_places(here, std::nullopt, catalogue_used_last(settings, program_folder), program_folder,
+                         portable_settings_folder().has_value());
+    places.may_make_working_copy = false;  // only the editor makes one
+    const CatalogueSearch search = find_catalogue(places);
+    if (!search.found || found_where_started(search)) return std::nullopt;
+    std::string said = describe_catalogue_search(search);
+    std::replace(said.begin(), said.end(), '\n', ' ');
+    said[0] = 't';
+    report(name_, "no catalogue in the current folder: " + said);
+    return search.found;
 }
 
 std::optional<int> SubcommandParser::load_catalogue(PartCatalogue& catalogue) const {

@@ -11,6 +11,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QStringList>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,9 +64,16 @@ public:
     // as a path in the catalogue folder.
     std::string path_argument(const std::string& given) const;
 
-    // The catalogue of -C; without -C the current folder is the catalogue. Returns
-    // an exit code when -C names a folder that cannot be used.
+    // The catalogue of -C; without -C the current folder's, and where that holds
+    // none, the one the editor would find (catalogue_elsewhere). Returns an exit
+    // code when -C names a folder that cannot be used.
     std::optional<int> take_catalogue(Catalogue& catalogue) const;
+
+    // Where the current folder holds no catalogue: the catalogue the editor would
+    // use, looked for in the same order (the catalogue used last, catalogue\ beside
+    // the program on Windows and in portable copies, the working catalogue when it
+    // exists; none is ever made here), named in a line on standard error.
+    std::optional<std::filesystem::path> catalogue_elsewhere() const;
 
     // take_catalogue, then reads its eight part lists as the editor does at
     // start-up. Returns an exit code when either fails.

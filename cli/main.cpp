@@ -38,7 +38,17 @@ void print_usage(std::ostream& out) {
         << "       " << kProgramName << " <subcommand> --help\n"
         << "       " << kProgramName << " --version\n\n"
         << "The skin editor's work without a window, on the catalogue in the current folder\n"
-        << "or the one given with -C DIR.\n\nSubcommands:\n";
+        << "or the one given with -C DIR. Where the current folder holds none, the catalogue\n"
+        << "the editor would use is taken, and named on standard error: the catalogue it\n"
+#ifdef _WIN32
+        << "used last, then catalogue\\ beside corvatex-cli.exe, then the working catalogue\n"
+        << "%LOCALAPPDATA%\\Corvatex\\catalogue when it exists (in a portable copy, one\n"
+        << "with portable.txt beside the program, catalogue\\ there comes first).\n"
+#else
+        << "used last, then the working catalogue\n"
+        << "${XDG_DATA_HOME:-~/.local/share}/corvatex/catalogue when it exists.\n"
+#endif
+        << "\nSubcommands:\n";
     for (const Subcommand& s : kSubcommands)
         out << "  " << s.name << std::string(10 - std::strlen(s.name), ' ') << s.summary << '\n';
     out << "\nExit codes: 0 success, 1 a failure (or, for check, an error found), 2 a usage error.\n";

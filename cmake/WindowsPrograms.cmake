@@ -174,7 +174,7 @@ if(CVX_WINDOWS_QT_PROGRAMS AND TARGET cvx_skin)
   cvx_add_gtest(editor_wine_tests LABEL wine
     SOURCES ${PROJECT_SOURCE_DIR}/cmake/windows/tests/editor_wine_test.cpp
             ${PROJECT_SOURCE_DIR}/editor/tests/xvfb_session.cpp
-    LIBS cvx_skin cvx_test_support
+    LIBS cvx_skin cvx_test_support cvx_test_pictures
     PROPERTIES FIXTURES_REQUIRED cvx_wine_x11 RESOURCE_LOCK "cvx_wine;cvx_xvfb" TIMEOUT 240)
   add_dependencies(editor_wine_tests windows_programs)
   target_include_directories(editor_wine_tests PRIVATE ${PROJECT_SOURCE_DIR}/editor/tests)

@@ -318,12 +318,16 @@ cvx::Status frm_main::load_skin_file(const QString& path) {
 
 void frm_main::load_start_picture(const QString& path) {
     const cvx::Status loaded = load_skin_file(path);
-    if (loaded) return;
-    const QString message = cvx::ComboPartLists::display_text(loaded.message());
-    if (splash_)
-        message_after_splash_ = message;
-    else
+    if (!loaded) show_after_start(cvx::ComboPartLists::display_text(loaded.message()));
+}
+
+void frm_main::show_after_start(const QString& message) {
+    if (!splash_) {
         cvx::DialogSeam::information(this, message);
+        return;
+    }
+    if (!message_after_splash_.isEmpty()) message_after_splash_ += QStringLiteral("\n\n");
+    message_after_splash_ += message;
 }
 
 void frm_main::undo() { history_.undo(*lists_, canvas_); }

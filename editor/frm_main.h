@@ -116,6 +116,9 @@ public:
     // that cannot be read (missing, or no picture) is named in a message with the
     // reason, shown once the main window is on the screen.
     void load_start_picture(const QString& path);
+    // A message for the user at start-up, shown once the main window is on the
+    // screen (at once when it is already); several are shown as one.
+    void show_after_start(const QString& message);
 
     // Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y: the state before the last step, or after
     // the step undone last. Without such a step nothing happens.

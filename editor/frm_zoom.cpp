@@ -10,14 +10,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "catalogue_search/editor_settings.h"
 #include "skin_pixel_info.h"
 #include "window_placement.h"
 #include "zoom_view.h"
 
 namespace {
 
-// The editor's settings file: ~/.config/corvatex/corvatex.conf on Linux.
-QSettings editor_settings() { return QSettings(QStringLiteral("corvatex"), QStringLiteral("corvatex")); }
+using cvx::editor_settings;
 
 constexpr const char* kFactorKey = "zoom/factor";
 constexpr const char* kOutlinesKey = "zoom/outlines";

@@ -16,7 +16,8 @@
 #include <system_error>
 #include <vector>
 
-#include "catalogue_locator.h"
+#include "catalogue_search/catalogue_locator.h"
+#include "catalogue_search/editor_settings.h"
 #include "editor_resources.h"
 #include "files/path_text.h"
 #include "frm_main.h"
@@ -58,11 +59,15 @@ int main(int argc, char** argv) {
 #endif
     const cvx::StartArguments arguments = cvx::read_start_arguments(given, started_in);
 
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("corvatex"),
-                       QStringLiteral("corvatex"));
-    const cvx::CatalogueSearch search = cvx::find_catalogue(
-        cvx::catalogue_places(started_in, arguments.catalogue_folder, cvx::catalogue_used_last(settings),
-                              cvx::files::to_fs_path(cvx::path_bytes(QApplication::applicationDirPath()))));
+    const std::filesystem::path program_folder =
+        cvx::files::to_fs_path(cvx::path_bytes(QApplication::applicationDirPath()));
+    cvx::choose_editor_settings(program_folder);
+    QSettings settings = cvx::editor_settings();
+    // Made before the main window, so that it goes after every file dialog.
+    const cvx::QtSettingsKeptAsFound qt_settings_kept;
+    const cvx::CatalogueSearch search = cvx::find_catalogue(cvx::catalogue_places(
+        started_in, arguments.catalogue_folder, cvx::catalogue_used_last(settings, program_folder),
+        program_folder, cvx::portable_settings_folder().has_value()));
     std::cerr << cvx::passed_over_note(search) << std::flush;
     // The catalogue's folder in full, without ".." or links, as it is remembered.
     std::filesystem::path catalogue_folder = search.found ? *search.found : started_in;
@@ -73,7 +78,10 @@ int main(int argc, char** argv) {
     main_window.offer_catalogue_choice(!search.found);
     if (!main_window.load()) return 1;
 
-    cvx::remember_catalogue(settings, main_window.catalogue().root());
+    cvx::remember_catalogue(settings, main_window.catalogue().root(), program_folder);
+    // A Windows user never sees standard error: the window says it too.
+    if (const std::string passed_over = cvx::passed_over_message(search); !passed_over.empty())
+        main_window.show_after_start(cvx::path_text(passed_over));
     // Started away from its catalogue (from the desktop menu), the editor's file
     // dialogs would open in a folder the user did not choose for skins: they start
     // in the pictures folder.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "files/path_text.h"
+
 #ifndef CVX_VERSION
 #error "CVX_VERSION must be defined by the build"
 #endif
@@ -29,10 +31,27 @@ constexpr const char* kHelp =
     "         one that cannot be read is named in a message with the reason.\n"
     "\n"
     "The catalogue is the one in the folder the editor is started in. Where that\n"
+#ifdef _WIN32
+    "holds none, the editor tries FOLDER, then the catalogue used last (unless it no\n"
+    "longer reads), then the folder catalogue\\ beside corvatex.exe, then the working\n"
+    "catalogue %LOCALAPPDATA%\\Corvatex\\catalogue, made from the starter catalogue on\n"
+    "first use. When none is found, it offers to choose a folder. The settings are\n"
+    "kept in the registry under HKEY_CURRENT_USER\\Software\\corvatex.\n"
+    "\n"
+    "A portable copy (a file portable.txt beside corvatex.exe, as in the zip) keeps\n"
+    "its settings in corvatex.ini beside corvatex.exe, tries catalogue\\ there right\n"
+    "after FOLDER and makes no working catalogue.\n"
+#else
     "holds none, the editor tries FOLDER, then the catalogue used last (unless it no\n"
     "longer reads), then the working catalogue\n"
     "${XDG_DATA_HOME:-~/.local/share}/corvatex/catalogue, made from the starter\n"
-    "catalogue on first use. When none is found, it offers to choose a folder.\n"
+    "catalogue on first use. When none is found, it offers to choose a folder. The\n"
+    "settings are kept in ${XDG_CONFIG_HOME:-~/.config}/corvatex/corvatex.conf.\n"
+    "\n"
+    "A portable copy (a file portable.txt beside the program) keeps its settings in\n"
+    "corvatex.ini beside the program, tries the folder catalogue there right after\n"
+    "FOLDER and makes no working catalogue.\n"
+#endif
     "The Qt toolkit's own options, such as -platform NAME, are accepted as well.\n"
     "\n"
     "Exit codes: 0 the main window was closed, 1 the start-up failed (no catalogue,\n"
@@ -67,7 +86,7 @@ StartArguments read_start_arguments(const std::vector<std::string>& arguments,
     StartArguments result;
     std::vector<fs::path> paths;
     for (const std::string& argument : arguments)
-        if (!argument.empty()) paths.push_back(current_folder / argument);
+        if (!argument.empty()) paths.push_back(current_folder / files::to_fs_path(argument));
     if (paths.empty()) return result;
 
     std::error_code ec;

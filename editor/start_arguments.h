@@ -6,7 +6,8 @@
 // catalogue; any other first argument is a skin picture to load once the editor has
 // started ("Open with" from a file manager), as is the argument after a folder.
 // Further arguments are ignored. Paths are taken relative to the folder the editor
-// was started in and kept as the bytes given.
+// was started in; their bytes are read in the programs' path encoding
+// (files/path_text.h), so a folder such as "Jürgen Ω Ж" keeps its letters on Windows.
 
 #include <filesystem>
 #include <optional>

@@ -16,6 +16,14 @@ PathEncoding g_encoding = PathEncoding::Ansi;
 
 void set_path_encoding(PathEncoding encoding) { g_encoding = encoding; }
 
+std::string shown_path(std::string path) {
+#ifdef _WIN32
+    for (char& c : path)
+        if (c == '/') c = '\\';
+#endif
+    return path;
+}
+
 PathEncoding path_encoding() { return g_encoding; }
 
 #ifdef _WIN32

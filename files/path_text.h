@@ -27,6 +27,11 @@ PathEncoding path_encoding();
 std::filesystem::path to_fs_path(const std::string& path);
 std::string from_fs_path(const std::filesystem::path& path);
 
+// A path as messages show it, in the platform's spelling: on Windows every slash
+// becomes a backslash ("C:/Users/x/a.bmp" from a Qt dialog reads
+// "C:\Users\x\a.bmp"); elsewhere unchanged.
+std::string shown_path(std::string path);
+
 // The program's arguments after its name, in the chosen encoding (on Windows taken
 // from the wide command line, as the C runtime's argv is ANSI only).
 std::vector<std::string> program_arguments(int argc, char** argv);

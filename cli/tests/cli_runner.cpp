@@ -14,8 +14,13 @@ namespace fs = std::filesystem;
 
 CliResult run_cli(const std::vector<std::string>& arguments, const RunOptions& options) {
     TempDir capture;
+    const std::filesystem::path home = options.home.empty() ? capture / "home" : options.home;
+    std::filesystem::create_directories(home);
     ChildOptions child;
     child.working_folder = options.folder;
+    child.set_environment = {{"HOME", home.string()},
+                             {"XDG_CONFIG_HOME", (home / ".config").string()},
+                             {"XDG_DATA_HOME", (home / ".local/share").string()}};
     child.quiet = true;  // no input
     child.error_file = capture / "err";
     child.unset_environment = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue_locator.h"
+#include "catalogue_search/catalogue_locator.h"
+#include "catalogue_search/editor_settings.h"
 #include "start_arguments.h"
 
 namespace {
@@ -366,11 +367,18 @@ TEST_F(CatalogueSearchTest, TheCatalogueUsedLastPassedOverIsNamedInOneLine) {
         fs::create_directories(at(""));
         const SearchCase c = {row.what, row.current, N, row.used_last, C, N, false, true, {}, {}, false};
         lay_out(c);
-        const std::string note = cvx::passed_over_note(cvx::find_catalogue(places(c)));
+        const cvx::CatalogueSearch search = cvx::find_catalogue(places(c));
+        const std::string note = cvx::passed_over_note(search);
+        const std::string message = cvx::passed_over_message(search);
         if (row.note_holds.empty()) {
             EXPECT_EQ(note, "");
+            EXPECT_EQ(message, "");
             continue;
         }
+        // The window says the same, and which catalogue it works on instead.
+        EXPECT_EQ(message, "T" + note.substr(std::string("corvatex: t").size(), note.size() - 12) + ".\n\n" +
+                               "The catalogue is read from the working catalogue:\n" +
+                               at("data/corvatex/catalogue").string());
         EXPECT_EQ(note.rfind("corvatex: the catalogue used last is passed over: \"" + at("last").string(), 0),
                   0u)
             << note;
@@ -381,6 +389,75 @@ TEST_F(CatalogueSearchTest, TheCatalogueUsedLastPassedOverIsNamedInOneLine) {
 
 // On Windows the folder catalogue\ beside the program comes after the catalogue
 // used last and before the working copy, which is made from starter-catalogue\.
+// A portable copy looks in catalogue/ beside the program right after the folder
+// argument, before the catalogue it used last, and makes no working catalogue in
+// the user's profile, on every system.
+TEST_F(CatalogueSearchTest, APortableCopyLooksBesideItselfFirstAndMakesNothingElsewhere) {
+    using P = CataloguePlace;
+    struct Row {
+        const char* what;
+        bool argument_holds, beside_holds, used_last_reads;
+        std::optional<P> found;
+        std::vector<P> looked_in;
+    };
+    const Row rows[] = {
+        {"beside before the one used last",
+         false,
+         true,
+         true,
+         P::BesideProgram,
+         {P::CurrentFolder, P::Argument, P::BesideProgram}},
+        {"a folder argument first", true, true, true, P::Argument, {P::CurrentFolder, P::Argument}},
+        {"then the one used last",
+         false,
+         false,
+         true,
+         P::UsedLast,
+         {P::CurrentFolder, P::Argument, P::BesideProgram, P::UsedLast}},
+        {"no working copy",
+         false,
+         false,
+         false,
+         std::nullopt,
+         {P::CurrentFolder, P::Argument, P::BesideProgram, P::UsedLast}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(at(""));
+        const fs::path program = at("usb/Corvatex");
+        make_catalogue(cvx::installed_starter_catalogue(program), "starter");
+        make_catalogue(cvx::windows_starter_catalogue(program), "starter");
+        if (row.beside_holds) make_catalogue(cvx::windows_catalogue_beside_program(program), "beside");
+        if (row.argument_holds) make_catalogue(at("named"), "named");
+        if (row.used_last_reads) make_catalogue(at("last"), "last");
+        fs::create_directories(at("current"));
+        const cvx::CatalogueSearch search =
+            cvx::find_catalogue(cvx::catalogue_places(at("current"), at("named"), at("last"), program, true));
+        std::vector<P> looked_in;
+        for (const auto& candidate : search.looked_in) looked_in.push_back(candidate.place);
+        EXPECT_EQ(looked_in, row.looked_in);
+        ASSERT_EQ(search.found.has_value(), row.found.has_value());
+        if (row.found) EXPECT_EQ(search.looked_in.back().place, *row.found);
+        EXPECT_FALSE(search.made_working_copy);
+        EXPECT_FALSE(fs::exists(at("data"))) << "nothing is made in the user's data folder";
+    }
+}
+
+// corvatex-cli uses the same search without making anything: a working copy that
+// does not exist is passed over.
+TEST_F(CatalogueSearchTest, ASearchThatMayNotMakeTheWorkingCopyPassesItOver) {
+    const SearchCase c = {"nothing made", E, N, N, N, C, false, false, {}, {}, false};
+    lay_out(c);
+    cvx::CataloguePlaces no_copy = places(c);
+    no_copy.may_make_working_copy = false;
+    const cvx::CatalogueSearch search = cvx::find_catalogue(no_copy);
+    EXPECT_FALSE(search.found);
+    ASSERT_FALSE(search.looked_in.empty());
+    EXPECT_EQ(search.looked_in.back().place, CataloguePlace::WorkingCopy);
+    EXPECT_EQ(search.looked_in.back().passed_over_because, "does not exist");
+    EXPECT_FALSE(fs::exists(at("data/corvatex/catalogue")));
+}
+
 TEST_F(CatalogueSearchTest, TheCatalogueBesideTheProgramComesBeforeTheWorkingCopy) {
     struct Row {
         const char* what;
@@ -461,19 +538,99 @@ TEST(CatalogueUsedLast, RemembersTheFoldersBytes) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("corvatex.conf"));
+    const fs::path program = "/opt/corvatex/bin";
     {
         QSettings settings(file, QSettings::IniFormat);
-        EXPECT_FALSE(cvx::catalogue_used_last(settings));
+        EXPECT_FALSE(cvx::catalogue_used_last(settings, program));
     }
     for (const std::string folder :
          {"/home/u/skins/catalogue", "/home/u/my skins/caf\xe9", "/tmp/a,b=c;[d]"}) {
         {
             QSettings settings(file, QSettings::IniFormat);
-            cvx::remember_catalogue(settings, folder);
+            cvx::remember_catalogue(settings, folder, program);
         }
         QSettings settings(file, QSettings::IniFormat);
-        EXPECT_EQ(cvx::catalogue_used_last(settings), std::optional(fs::path(folder)));
+        EXPECT_EQ(cvx::catalogue_used_last(settings, program), std::optional(fs::path(folder)));
     }
+}
+
+// Each installation remembers its own catalogue: what a program elsewhere used
+// last is taken as unset, and an entry from before programs noted who used it
+// (no used_last_by) is taken by any.
+TEST(CatalogueUsedLast, IsRememberedPerInstallation) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("corvatex.conf"));
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        cvx::remember_catalogue(settings, "/media/usb/Corvatex/catalogue", "/media/usb/Corvatex");
+    }
+    QSettings settings(file, QSettings::IniFormat);
+    EXPECT_EQ(cvx::catalogue_used_last(settings, "/media/usb/Corvatex"),
+              std::optional(fs::path("/media/usb/Corvatex/catalogue")));
+    EXPECT_EQ(cvx::catalogue_used_last(settings, "/media/usb/Corvatex/./"),
+              std::optional(fs::path("/media/usb/Corvatex/catalogue")));
+    EXPECT_EQ(cvx::catalogue_used_last(settings, "/usr/bin"), std::nullopt);
+    settings.remove(QStringLiteral("catalogue/used_last_by"));
+    EXPECT_EQ(cvx::catalogue_used_last(settings, "/usr/bin"),
+              std::optional(fs::path("/media/usb/Corvatex/catalogue")));
+}
+
+// A program with portable.txt beside it keeps its settings in corvatex.ini there,
+// and leaves Qt's own settings (the file dialogs') as it found them; without the
+// marker the settings are the user's.
+TEST(EditorSettings, APortableCopyKeepsEverySettingBesideTheProgram) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The user's settings store of this test is a folder of its own.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
+    const fs::path program = fs::path(dir.path().toStdString()) / "Corvatex";
+    fs::create_directories(program);
+    cvx::choose_editor_settings(program);
+    EXPECT_FALSE(cvx::portable_settings_folder());
+    EXPECT_NE(cvx::editor_settings().fileName().toStdString(), (program / "corvatex.ini").string());
+
+    write_file(program / "portable.txt", "portable\r\n");
+    EXPECT_TRUE(cvx::is_portable_copy(program));
+    cvx::choose_editor_settings(program);
+    EXPECT_EQ(cvx::portable_settings_folder(), std::optional(program));
+    {
+        QSettings settings = cvx::editor_settings();
+        EXPECT_EQ(settings.fileName().toStdString(), (program / "corvatex.ini").string());
+        settings.setValue(QStringLiteral("zoom/factor"), 4);
+    }
+    EXPECT_TRUE(fs::is_regular_file(program / "corvatex.ini"));
+
+    // What Qt's file dialogs write during a portable run is gone at its end: the
+    // file when there was none, the values as they were when there was one.
+    const fs::path qt_own =
+        QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName().toStdString();
+    ASSERT_EQ(qt_own.string().rfind(dir.path().toStdString(), 0), 0u) << "the test's own settings folder";
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "there was a file" : "there was none");
+        fs::remove(qt_own);
+        if (existed) {
+            QSettings before(QSettings::UserScope, QStringLiteral("QtProject"));
+            before.setValue(QStringLiteral("FileDialog/history"), QStringLiteral("kept"));
+        }
+        {
+            cvx::QtSettingsKeptAsFound kept;
+            QSettings during(QSettings::UserScope, QStringLiteral("QtProject"));
+            during.setValue(QStringLiteral("FileDialog/history"), QStringLiteral("portable"));
+            during.setValue(QStringLiteral("FileDialog/lastVisited"), QStringLiteral("file:///usb"));
+            during.sync();
+        }
+        EXPECT_EQ(fs::exists(qt_own), existed);
+        const QSettings after(QSettings::UserScope, QStringLiteral("QtProject"));
+        EXPECT_EQ(after.allKeys(),
+                  existed ? QStringList{QStringLiteral("FileDialog/history")} : QStringList{});
+        if (existed) EXPECT_EQ(after.value(QStringLiteral("FileDialog/history")).toString(), "kept");
+    }
+
+    // Back to the user's settings for the tests that follow.
+    fs::remove(program / "portable.txt");
+    cvx::choose_editor_settings(program);
+    EXPECT_FALSE(cvx::portable_settings_folder());
 }
 
 TEST(StartArguments, AFolderIsAPlaceToLookAndAFileIsASkinToLoad) {

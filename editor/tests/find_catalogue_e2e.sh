@@ -5,7 +5,8 @@
 # argument it uses the remembered one; once that no longer reads (a folder of it
 # removed) it is passed over with a line on standard error: with no other catalogue
 # anywhere the editor shows its start-up message instead of a main window, and with
-# a working catalogue it starts on that one.
+# a working catalogue it starts on that one and says in a message over the main
+# window that the catalogue used last was passed over.
 # Usage: xvfb-run -a find_catalogue_e2e.sh <corvatex> <sample catalogue>
 set -euo pipefail
 corvatex=$1 sample=$2
@@ -18,6 +19,8 @@ export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
 
 # start <title regex> [arguments]: starts the editor in the empty folder and waits
 # up to 30 s for a visible window with that title; prints its id, ends the editor.
+# With THEN set to another title regex, it waits for that window too, after the
+# first, and prints nothing unless both showed.
 start() {
   local title=$1
   shift
@@ -25,6 +28,9 @@ start() {
   local pid=$!
   local window
   window=$(timeout 30 xdotool search --sync --onlyvisible --name "$title" | head -1) || true
+  if [ -n "$window" ] && [ -n "${THEN:-}" ]; then
+    timeout 30 xdotool search --sync --onlyvisible --name "$THEN" >/dev/null 2>&1 || window=""
+  fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   echo "$window"
@@ -45,6 +51,7 @@ grep -qF "$passed_over" "$home/stderr" || fail "no line on standard error for th
 
 mkdir -p "$XDG_DATA_HOME/corvatex"
 cp -R "$sample" "$XDG_DATA_HOME/corvatex/catalogue"
-[ -n "$(start '^Corvatex v1\.40')" ] || fail "no main window on the working catalogue past the broken one"
+[ -n "$(THEN='^Corvatex$' start '^Corvatex v1\.40')" ] ||
+  fail "no main window on the working catalogue past the broken one, or no message saying so"
 [ "$(grep -cF "$passed_over" "$home/stderr")" = 1 ] || fail "not one line on standard error: $(cat "$home/stderr")"
 echo "find_catalogue_e2e: passed"

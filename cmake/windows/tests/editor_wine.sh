@@ -2,11 +2,13 @@
 # Drives corvatex.exe under Wine in real X windows (run inside xvfb-run), as a
 # person would with the keyboard, and records what the screen shows.
 #
-# Usage: editor_wine.sh <scenario> <prefix> <corvatex.exe> <workdir> <outdir>
+# Usage: editor_wine.sh <scenario> <prefix> <corvatex.exe> <workdir> <outdir> [argument...]
 #
 # <prefix> is a Wine prefix without the null display driver; the editor's
-# settings in it are removed first, so that no catalogue used last is found.
-# corvatex.exe is started from <workdir> (through Wine's drive Z:).
+# settings in it (and Qt's, HKCU\Software\QtProject) are removed first, so that
+# no catalogue used last is found; with PRESET_USED_LAST set, that Windows path is
+# then made the catalogue used last. corvatex.exe is started from <workdir>
+# (through Wine's drive Z:) with the arguments given.
 #
 # Scenarios:
 #   main        the main window as shown (main.png, the whole screen); Ctrl+R
@@ -17,8 +19,16 @@
 #   nocatalogue the start-up message shown when no catalogue is found
 #               (message.png, the whole screen); Escape; the program's exit code
 #               in exit-code.
+#   close       the main window appears (main.png); Ctrl+S, and the save dialog
+#               cancelled (so that Qt's file dialog has something to remember);
+#               the program asked to close as Windows asks it (WM_CLOSE), and it
+#               ends. Then the settings as Wine's registry holds them:
+#               corvatex.reg (HKCU\Software\corvatex exported, absent when there
+#               is no such key), qtproject (whether HKCU\Software\QtProject exists:
+#               yes or no), and corvatex-before.reg (the same key before the start).
 set -euo pipefail
 scenario=$1 prefix=$2 program=$3 workdir=$4 out=$5
+shift 5
 mkdir -p "$out"
 
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
@@ -83,9 +93,22 @@ trap finish EXIT
 
 # No settings of an earlier run: the catalogue used last would be found.
 timeout 60 "$wine" reg delete 'HKCU\Software\corvatex' /f >/dev/null 2>&1 || true
+timeout 60 "$wine" reg delete 'HKCU\Software\QtProject' /f >/dev/null 2>&1 || true
+if [ -n "${PRESET_USED_LAST:-}" ]; then
+  timeout 60 "$wine" reg add 'HKCU\Software\corvatex\corvatex\catalogue' /v used_last /t REG_SZ \
+    /d "$PRESET_USED_LAST" /f >/dev/null 2>&1 || fail "the catalogue used last could not be set"
+fi
+
+# export_settings <file>: HKCU\Software\corvatex as a .reg file (UTF-16), or no file.
+export_settings() {
+  rm -f "$1"
+  timeout 60 "$wine" reg export 'HKCU\Software\corvatex' "$(winepath_of "$1")" /y >/dev/null 2>&1 || rm -f "$1"
+}
+winepath_of() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+[ "$scenario" = close ] && export_settings "$out/corvatex-before.reg"
 
 cd "$workdir"
-"$wine" "$program" >"$out/corvatex.log" 2>&1 &
+"$wine" "$program" "$@" >"$out/corvatex.log" 2>&1 &
 pid=$!
 
 case $scenario in
@@ -127,6 +150,38 @@ main)
   done
   [ -s "$workdir/saved.bmp" ] || fail "Ctrl+S and $target wrote no file"
   finish
+  ;;
+close)
+  main=$(wait_titled 'Corvatex v1\.40    by the Corvatex team') || fail "the main window did not appear"
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  shot "$out/main.png"
+  xdotool key ctrl+s
+  for _ in $(seq 150); do
+    focused=$(xdotool getwindowfocus 2>/dev/null || true)
+    [ -n "$focused" ] && [ "$focused" != "$main" ] && break
+    sleep 0.2
+  done
+  [ -n "$focused" ] && [ "$focused" != "$main" ] || fail "Ctrl+S showed no dialog"
+  wait_settled || fail "the screen did not settle with the dialog"
+  xdotool key Escape
+  for _ in $(seq 150); do
+    [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$main" ] && break
+    sleep 0.2
+  done
+  # WM_CLOSE to the program's windows, as closing it from the taskbar does.
+  timeout 60 "$wine" taskkill /im corvatex.exe >/dev/null 2>&1 || true
+  for _ in $(seq 150); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end when asked to close"
+  timeout 60 "$wineserver" -w 2>/dev/null || true
+  export_settings "$out/corvatex.reg"
+  if timeout 60 "$wine" reg query 'HKCU\Software\QtProject' >/dev/null 2>&1; then
+    echo yes >"$out/qtproject"
+  else
+    echo no >"$out/qtproject"
+  fi
   ;;
 nocatalogue)
   message=$(wait_titled 'Corvatex') || fail "no message titled Corvatex appeared"

@@ -2,16 +2,21 @@
 // without a catalogue, beside an unpacked starter catalogue, it shows the
 // built-in default skin; Ctrl+R changes the preview and Ctrl+S into a typed name
 // writes exactly the preview's pixels; with no catalogue anywhere it shows its
-// start-up message and ends.
+// start-up message and ends. Paths with letters outside any ANSI code page reach
+// it whole from its command line ("Open with") and its settings, and a portable
+// copy works beside itself and leaves the registry as it found it.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QSettings>
+#include <QString>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "skin/skin_canvas.h"
+#include "test_support/pictures.h"
 #include "test_support/temp_dir.h"
 #include "xvfb_session.h"
 
@@ -42,11 +47,41 @@ std::optional<Placement> find_on_screen(const QImage& screen, const QImage& skin
 }
 
 RunResult run_scenario(const std::string& scenario, const fs::path& program, const fs::path& workdir,
-                       const fs::path& out, const TempDir& home) {
-    return run_under_xvfb({"bash", CVX_EDITOR_WINE_DRIVER, scenario, CVX_WINE_X11_PREFIX, program.string(),
-                           workdir.string(), out.string()},
-                          home.path(), out / "driver.log", {}, "1280x1024x24");
+                       const fs::path& out, const TempDir& home,
+                       const std::vector<std::string>& arguments = {},
+                       std::vector<std::pair<std::string, std::string>> environment = {}) {
+    std::vector<std::string> command = {
+        "bash",           CVX_EDITOR_WINE_DRIVER, scenario,    CVX_WINE_X11_PREFIX,
+        program.string(), workdir.string(),       out.string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return run_under_xvfb(command, home.path(), out / "driver.log", std::move(environment), "1280x1024x24");
 }
+
+// A Linux path as the program sees it, through Wine's drive Z:.
+std::string windows_path(const fs::path& path) {
+    std::string text = "Z:" + fs::absolute(path).lexically_normal().string();
+    for (char& c : text)
+        if (c == '/') c = '\\';
+    return text;
+}
+
+// A .reg file as `reg export` writes it (UTF-16 with a byte-order mark) as UTF-8
+// text; empty when there is no such file.
+std::string registry_text(const fs::path& file) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return {};
+    std::string bytes;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+    std::fclose(f);
+    if (bytes.size() < 2 || bytes.compare(0, 2, "\xFF\xFE") != 0) return bytes;
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data() + 2),
+                              static_cast<qsizetype>((bytes.size() - 2) / 2))
+        .toStdString();
+}
+
+// A folder outside any one ANSI code page: Latin, Greek and Cyrillic letters.
+const char* const kForeignFolder = "J\xC3\xBCrgen \xCE\xA9 \xD0\x96";
 
 std::string log_of(const fs::path& out) {
     std::string text;
@@ -111,6 +146,83 @@ TEST(CorvatexUnderWine, WithNoCatalogueAnywhereShowsItsStartUpMessageAndEnds) {
     EXPECT_EQ(std::fscanf(f, "%d", &code), 1);
     std::fclose(f);
     EXPECT_NE(code, 0) << "the program ended as if it had worked";
+}
+
+// "Open with" passes the picture's full path, and a folder argument names the
+// catalogue: both keep their letters, so the catalogue is found and the picture
+// shows; the catalogue used last is remembered with the same letters.
+TEST(CorvatexUnderWine, PathsFromTheCommandLineKeepTheirLetters) {
+    TempDir dir, home;
+    const fs::path program_folder = dir / "Corvatex";
+    fs::create_directories(program_folder);
+    fs::copy_file(fs::path(CVX_WINDOWS_BIN_DIR) / "corvatex.exe", program_folder / "corvatex.exe");
+    const fs::path foreign = dir / kForeignFolder;
+    fs::create_directories(foreign);
+    fs::copy(CVX_SAMPLE_CATALOGUE, foreign / "catalogue", fs::copy_options::recursive);
+    const fs::path picture = foreign / "J\xC3\xBCrgens Skin.bmp";
+    const QImage skin = position_coded(256, 256);
+    ASSERT_TRUE(skin.save(QString::fromStdString(picture.string()), "BMP"));
+    const fs::path workdir = dir / "elsewhere";
+    const fs::path out = dir / "out";
+    fs::create_directories(workdir);
+    fs::create_directories(out);
+
+    const RunResult run = run_scenario("close", program_folder / "corvatex.exe", workdir, out, home,
+                                       {windows_path(foreign / "catalogue"), windows_path(picture)});
+    ASSERT_EQ(run.exit_code, 0) << log_of(out);
+
+    const QImage main_screen(QString::fromStdString((out / "main.png").string()));
+    ASSERT_FALSE(main_screen.isNull());
+    EXPECT_TRUE(find_on_screen(main_screen, skin.convertToFormat(QImage::Format_RGB32)))
+        << "the picture named on the command line is not shown";
+    const std::string settings = registry_text(out / "corvatex.reg");
+    const std::string remembered = "\"used_last\"=\"" + windows_path(foreign / "catalogue") + "\"";
+    std::string escaped;
+    for (char c : remembered) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    EXPECT_NE(settings.find(escaped), std::string::npos) << settings;
+}
+
+// A copy with portable.txt beside it works on the catalogue beside it, though the
+// registry names another catalogue used last; it keeps what it remembers in
+// corvatex.ini beside itself and leaves the registry as it was, Qt's file-dialog
+// memory included.
+TEST(CorvatexUnderWine, APortableCopyWorksBesideItselfAndLeavesTheRegistryAlone) {
+    TempDir dir, home;
+    const fs::path program_folder = dir / kForeignFolder / "Corvatex";
+    fs::create_directories(program_folder);
+    fs::copy_file(fs::path(CVX_WINDOWS_BIN_DIR) / "corvatex.exe", program_folder / "corvatex.exe");
+    fs::copy(CVX_SAMPLE_CATALOGUE, program_folder / "catalogue", fs::copy_options::recursive);
+    std::FILE* marker = std::fopen((program_folder / "portable.txt").c_str(), "wb");
+    ASSERT_NE(marker, nullptr);
+    std::fclose(marker);
+    const fs::path other = dir / "installed" / "catalogue";
+    fs::create_directories(other.parent_path());
+    fs::copy(CVX_SAMPLE_CATALOGUE, other, fs::copy_options::recursive);
+    const fs::path workdir = dir / "elsewhere";
+    const fs::path out = dir / "out";
+    fs::create_directories(workdir);
+    fs::create_directories(out);
+
+    const RunResult run = run_scenario("close", program_folder / "corvatex.exe", workdir, out, home, {},
+                                       {{"PRESET_USED_LAST", windows_path(other)}});
+    ASSERT_EQ(run.exit_code, 0) << log_of(out);
+
+    const std::string before = registry_text(out / "corvatex-before.reg");
+    EXPECT_NE(before.find("used_last"), std::string::npos) << "the registry names a catalogue used last";
+    EXPECT_EQ(registry_text(out / "corvatex.reg"), before) << "the registry changed";
+    std::FILE* f = std::fopen((out / "qtproject").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char answer[8] = {};
+    EXPECT_EQ(std::fscanf(f, "%7s", answer), 1);
+    std::fclose(f);
+    EXPECT_STREQ(answer, "no") << "Qt's file-dialog memory was left in the registry";
+
+    const QSettings ini(QString::fromStdString((program_folder / "corvatex.ini").string()),
+                        QSettings::IniFormat);
+    const QString used = ini.value(QStringLiteral("catalogue/used_last")).toString();
+    EXPECT_TRUE(used.compare(QString::fromStdString(windows_path(program_folder / "catalogue")),
+                             Qt::CaseInsensitive) == 0)
+        << used.toStdString();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsedLastKey = "catalogue/used_last";
+constexpr const char* kUsedLastByKey = "catalogue/used_last_by";
 
 bool is_folder(const fs::path& path) {
     std::error_code ec;
@@ -91,6 +92,9 @@ bool make_working_copy(const fs::path& starter, const fs::path& target, std::str
     return true;
 }
 
+// A folder as the messages show it, in the platform's spelling.
+std::string shown(const fs::path& folder) { return files::shown_path(files::from_fs_path(folder)); }
+
 std::string place_label(CataloguePlace place) {
     switch (place) {
         case CataloguePlace::CurrentFolder:
@@ -158,7 +162,16 @@ fs::path windows_catalogue_beside_program(const fs::path& program_folder) {
 }
 
 CataloguePlaces catalogue_places(const fs::path& current_folder, std::optional<fs::path> argument,
-                                 std::optional<fs::path> used_last, const fs::path& program_folder) {
+                                 std::optional<fs::path> used_last, const fs::path& program_folder,
+                                 bool portable) {
+    if (portable)
+        return {current_folder,
+                std::move(argument),
+                std::move(used_last),
+                {},
+                {},
+                windows_catalogue_beside_program(program_folder),
+                true};
 #ifdef _WIN32
     const wchar_t* local_app_data = _wgetenv(L"LOCALAPPDATA");
     return {current_folder,
@@ -196,6 +209,9 @@ CatalogueSearch find_catalogue(const CataloguePlaces& places) {
 
     if (try_folder(CataloguePlace::CurrentFolder, places.current_folder)) return search;
     if (places.argument && try_folder(CataloguePlace::Argument, *places.argument)) return search;
+    if (places.portable && places.beside_program &&
+        try_folder(CataloguePlace::BesideProgram, *places.beside_program))
+        return search;
     if (places.used_last) {
         const fs::path& folder = *places.used_last;
         if (!holds_catalogue(folder)) {
@@ -208,6 +224,7 @@ CatalogueSearch find_catalogue(const CataloguePlaces& places) {
         }
     }
 
+    if (places.portable) return search;  // a portable copy makes nothing in the user's profile
     if (places.beside_program && try_folder(CataloguePlace::BesideProgram, *places.beside_program))
         return search;
 
@@ -218,6 +235,8 @@ CatalogueSearch find_catalogue(const CataloguePlaces& places) {
         pass_over(CataloguePlace::WorkingCopy, working, "has no place: the user's data folder is not set");
     } else if (is_there(working)) {
         try_folder(CataloguePlace::WorkingCopy, working);
+    } else if (!places.may_make_working_copy) {
+        pass_over(CataloguePlace::WorkingCopy, working, "does not exist");
     } else if (!holds_catalogue(places.installed_starter)) {
         pass_over(CataloguePlace::WorkingCopy, working,
                   "does not exist, and there is no starter catalogue to copy at " +
@@ -241,36 +260,96 @@ bool found_where_started(const CatalogueSearch& search) {
 std::string describe_catalogue_search(const CatalogueSearch& search) {
     if (search.found) {
         const CatalogueCandidate& taken = search.looked_in.back();
-        return "The catalogue is read from " + place_label(taken.place) + ":\n" +
-               files::from_fs_path(taken.folder);
+        return "The catalogue is read from " + place_label(taken.place) + ":\n" + shown(taken.folder);
     }
     std::string text = "No catalogue was found. The editor looked in:";
     for (const CatalogueCandidate& candidate : search.looked_in)
-        text += "\n" + files::from_fs_path(candidate.folder) + " (" + place_label(candidate.place) +
+        text += "\n" + shown(candidate.folder) + " (" + place_label(candidate.place) +
                 "): " + candidate.passed_over_because;
     return text;
 }
 
-std::string passed_over_note(const CatalogueSearch& search) {
+namespace {
+
+// "the catalogue used last is passed over: "<folder>" <why>", when it was.
+std::string used_last_passed_over(const CatalogueSearch& search) {
     for (const CatalogueCandidate& candidate : search.looked_in) {
         if (candidate.place != CataloguePlace::UsedLast || candidate.passed_over_because.empty()) continue;
-        return "corvatex: the catalogue used last is passed over: " +
-               files::quoted_text(files::from_fs_path(candidate.folder)) + " " +
-               files::message_text(candidate.passed_over_because) + "\n";
+        return "the catalogue used last is passed over: " + files::quoted_text(shown(candidate.folder)) +
+               " " + files::message_text(candidate.passed_over_because);
     }
     return {};
 }
 
-std::optional<fs::path> catalogue_used_last(const QSettings& settings) {
-    const QByteArray bytes = settings.value(QString::fromLatin1(kUsedLastKey)).toByteArray();
-    if (bytes.isEmpty()) return std::nullopt;
-    return files::to_fs_path(bytes.toStdString());
+}  // namespace
+
+std::string passed_over_note(const CatalogueSearch& search) {
+    const std::string passed_over = used_last_passed_over(search);
+    return passed_over.empty() ? std::string() : "corvatex: " + passed_over + "\n";
 }
 
-void remember_catalogue(QSettings& settings, const fs::path& folder) {
-    const QByteArray bytes = QByteArray::fromStdString(files::from_fs_path(folder));
-    if (settings.value(QString::fromLatin1(kUsedLastKey)).toByteArray() == bytes) return;
-    settings.setValue(QString::fromLatin1(kUsedLastKey), bytes);
+std::string passed_over_message(const CatalogueSearch& search) {
+    std::string passed_over = used_last_passed_over(search);
+    if (passed_over.empty() || !search.found) return {};
+    passed_over[0] = 'T';
+    return passed_over + ".\n\n" + describe_catalogue_search(search);
+}
+
+namespace {
+
+// A path as the settings keep it: text on Windows, the path's bytes elsewhere.
+QVariant setting_of(const fs::path& path) {
+#ifdef _WIN32
+    return QString::fromStdWString(path.native());
+#else
+    return QByteArray::fromStdString(path.native());
+#endif
+}
+
+// A path from the settings: a text (as Windows keeps it) or bytes (as Linux does,
+// and as earlier versions did on Windows too, in UTF-8).
+std::optional<fs::path> path_of(const QVariant& value) {
+    if (!value.isValid()) return std::nullopt;
+    fs::path path;
+#ifdef _WIN32
+    if (value.typeId() == QMetaType::QByteArray)
+        path = fs::path(QString::fromUtf8(value.toByteArray()).toStdWString());
+    else
+        path = fs::path(value.toString().toStdWString());
+#else
+    path = fs::path(value.toByteArray().toStdString());
+#endif
+    if (path.empty()) return std::nullopt;
+    return path;
+}
+
+// Whether two spellings name the same folder ("a", "a/", "a/./b/.."); on Windows
+// in any letter case.
+bool same_folder(const fs::path& a, const fs::path& b) {
+    const fs::path x = (a / "").lexically_normal(), y = (b / "").lexically_normal();
+#ifdef _WIN32
+    return QString::fromStdWString(x.native())
+               .compare(QString::fromStdWString(y.native()), Qt::CaseInsensitive) == 0;
+#else
+    return x == y;
+#endif
+}
+
+}  // namespace
+
+std::optional<fs::path> catalogue_used_last(const QSettings& settings, const fs::path& program_folder) {
+    const std::optional<fs::path> by = path_of(settings.value(QString::fromLatin1(kUsedLastByKey)));
+    if (by && !same_folder(*by, program_folder)) return std::nullopt;
+    return path_of(settings.value(QString::fromLatin1(kUsedLastKey)));
+}
+
+void remember_catalogue(QSettings& settings, const fs::path& folder, const fs::path& program_folder) {
+    const QVariant folder_value = setting_of(folder), by_value = setting_of(program_folder);
+    if (settings.value(QString::fromLatin1(kUsedLastKey)) == folder_value &&
+        settings.value(QString::fromLatin1(kUsedLastByKey)) == by_value)
+        return;
+    settings.setValue(QString::fromLatin1(kUsedLastKey), folder_value);
+    settings.setValue(QString::fromLatin1(kUsedLastByKey), by_value);
     settings.sync();
 }
 

@@ -15,6 +15,10 @@
 // a catalogue, the start-up's message lists the folders looked in and why each was
 // passed over, and offers to choose a folder (frm_main::load).
 //
+// A portable copy (editor_settings.h) looks in catalogue\ beside the program right
+// after the folder argument, then in the catalogue it used last, and makes no
+// working catalogue: nothing of it goes into the user's profile.
+//
 // A folder holds a catalogue when at least one of its eight list files is there
 // (<category>/content.txt, in any letter case): a folder named like a category
 // alone does not make one. Whether the catalogue is complete and readable is the
@@ -51,7 +55,9 @@ struct CataloguePlaces {
     std::optional<std::filesystem::path> used_last;
     std::filesystem::path working_copy;
     std::filesystem::path installed_starter;
-    std::optional<std::filesystem::path> beside_program;  // Windows only
+    std::optional<std::filesystem::path> beside_program;  // Windows, and portable copies
+    bool portable = false;  // catalogue\ beside the program before the one used last; no working copy
+    bool may_make_working_copy = true;  // false: a working copy is used only when it exists
 };
 
 bool holds_catalogue(const std::filesystem::path& folder);
@@ -75,14 +81,15 @@ std::filesystem::path windows_starter_catalogue(const std::filesystem::path& pro
 std::filesystem::path windows_catalogue_beside_program(const std::filesystem::path& program_folder);
 
 // The places of this system for a program in `program_folder`, started in
-// `current_folder`.
+// `current_folder`; `portable` for a portable copy.
 CataloguePlaces catalogue_places(const std::filesystem::path& current_folder,
                                  std::optional<std::filesystem::path> argument,
                                  std::optional<std::filesystem::path> used_last,
-                                 const std::filesystem::path& program_folder);
+                                 const std::filesystem::path& program_folder, bool portable = false);
 
 // Looks in the places in order and takes the first that holds a catalogue; makes the
-// working copy when it does not exist yet and the starter catalogue is there.
+// working copy when it does not exist yet and the starter catalogue is there (and
+// the places allow it).
 CatalogueSearch find_catalogue(const CataloguePlaces& places);
 
 // Whether the catalogue found is the one in the folder the editor was started in
@@ -96,9 +103,18 @@ std::string describe_catalogue_search(const CatalogueSearch& search);
 // For standard error: one line (ended by '\n') for the catalogue used last when the
 // search passed it over, saying where it is and why; empty otherwise.
 std::string passed_over_note(const CatalogueSearch& search);
+// For the window, once it shows: the same, and which catalogue is read instead;
+// empty unless the catalogue used last was passed over and another one found.
+std::string passed_over_message(const CatalogueSearch& search);
 
-// The catalogue used last, kept in the user's settings as the path's bytes.
-std::optional<std::filesystem::path> catalogue_used_last(const QSettings& settings);
-void remember_catalogue(QSettings& settings, const std::filesystem::path& folder);
+// The catalogue used last, kept in the settings per installation: beside the folder
+// it names, the settings hold the folder of the program that used it, and a
+// program elsewhere (another installation, a copy that was portable once) takes
+// it as unset. The path is kept as text on Windows (the registry shows the
+// user's letters), as the path's bytes elsewhere.
+std::optional<std::filesystem::path> catalogue_used_last(const QSettings& settings,
+                                                         const std::filesystem::path& program_folder);
+void remember_catalogue(QSettings& settings, const std::filesystem::path& folder,
+                        const std::filesystem::path& program_folder);
 
 }  // namespace cvx

@@ -1,0 +1,96 @@
+#include "editor_settings.h"
+
+#include <QString>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "files/path_text.h"
+#include "skin/qt_path.h"
+
+namespace cvx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<fs::path> g_portable_folder;
+
+QString file_text(const fs::path& file) { return path_text(files::from_fs_path(file)); }
+
+}  // namespace
+
+bool is_portable_copy(const fs::path& program_folder) {
+    std::error_code ec;
+    return !program_folder.empty() && fs::is_regular_file(program_folder / kPortableMarkerFile, ec);
+}
+
+void choose_editor_settings(const fs::path& program_folder) {
+    g_portable_folder.reset();
+    if (is_portable_copy(program_folder)) g_portable_folder = program_folder;
+}
+
+std::optional<fs::path> portable_settings_folder() { return g_portable_folder; }
+
+QSettings editor_settings() {
+    if (g_portable_folder)
+        return QSettings(file_text(*g_portable_folder / kPortableSettingsFile), QSettings::IniFormat);
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("corvatex"),
+                     QStringLiteral("corvatex"));
+}
+
+namespace {
+
+QSettings qt_own_settings() { return QSettings(QSettings::UserScope, QStringLiteral("QtProject")); }
+
+#ifdef _WIN32
+constexpr const wchar_t* kQtOwnKey = L"Software\\QtProject";
+#endif
+
+bool qt_own_settings_exist() {
+#ifdef _WIN32
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kQtOwnKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+#else
+    std::error_code ec;
+    return fs::exists(files::to_fs_path(path_bytes(qt_own_settings().fileName())), ec);
+#endif
+}
+
+void remove_qt_own_settings() {
+#ifdef _WIN32
+    RegDeleteTreeW(HKEY_CURRENT_USER, kQtOwnKey);
+    RegDeleteKeyW(HKEY_CURRENT_USER, kQtOwnKey);
+#else
+    std::error_code ec;
+    fs::remove(files::to_fs_path(path_bytes(qt_own_settings().fileName())), ec);
+#endif
+}
+
+}  // namespace
+
+QtSettingsKeptAsFound::QtSettingsKeptAsFound() : active_(g_portable_folder.has_value()) {
+    if (!active_) return;
+    existed_ = qt_own_settings_exist();
+    if (!existed_) return;
+    const QSettings settings = qt_own_settings();
+    for (const QString& key : settings.allKeys()) found_[key] = settings.value(key);
+}
+
+QtSettingsKeptAsFound::~QtSettingsKeptAsFound() {
+    if (!active_) return;
+    if (!existed_) {
+        remove_qt_own_settings();
+        return;
+    }
+    QSettings settings = qt_own_settings();
+    settings.clear();
+    for (const auto& [key, value] : found_) settings.setValue(key, value);
+    settings.sync();
+}
+
+}  // namespace cvx

@@ -168,5 +168,27 @@ TEST(CorvatexCliUnderWine, FoldersWithSpacesAndLettersOutsideTheCodePageWork) {
     EXPECT_TRUE(fs::exists(catalogue / "Face" / "caf\xC3\xA9.gif"));
 }
 
+// Messages name files in Windows' spelling, with backslashes, however the path
+// was typed; and --help names the Windows places.
+TEST(CorvatexCliUnderWine, MessagesAndHelpSpeakWindows) {
+    TempDir dir;
+    const fs::path catalogue = prepare(dir / "work");
+    std::string target = cvx::test::wine::windows_path(dir / "missing" / "rot.bmp");
+    std::string typed = target;
+    for (char& c : typed)
+        if (c == '\\') c = '/';
+    const cvx::test::wine::Result failed =
+        cvx::test::wine::run({cvx::test::wine::windows_program("corvatex-cli.exe"), "compose", "-o", typed},
+                             catalogue, 120, {{"LC_ALL", "C.UTF-8"}}, dir / "err");
+    EXPECT_EQ(failed.exit_code, 1);
+    const std::string err = without_carriage_returns(read_bytes(dir / "err"));
+    EXPECT_NE(err.find("Cannot write \"" + target + "\": "), std::string::npos) << err;
+
+    const Outcome help = run_windows({"--help"}, catalogue);
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_NE(help.out.find("%LOCALAPPDATA%\\Corvatex\\catalogue"), std::string::npos) << help.out;
+    EXPECT_EQ(help.out.find("XDG_DATA_HOME"), std::string::npos) << help.out;
+}
+
 }  // namespace
 }  // namespace cvx::test

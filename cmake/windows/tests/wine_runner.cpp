@@ -30,12 +30,13 @@ std::string windows_program(const std::string& file_name) {
 
 cvx::test::ChildProcess start(const std::vector<std::string>& args,
                               const std::filesystem::path& working_folder, int timeout_seconds,
-                              const Environment& environment) {
+                              const Environment& environment, const std::filesystem::path& error_file) {
     std::vector<std::string> command = {"timeout", "-k", "5", std::to_string(timeout_seconds), CVX_WINE};
     command.insert(command.end(), args.begin(), args.end());
     cvx::test::ChildOptions options;
     options.working_folder = working_folder;
     options.quiet = true;
+    options.error_file = error_file;
     options.set_environment = {{"WINEPREFIX", CVX_WINE_PREFIX},
                                {"WINEARCH", "win64"},
                                {"WINEDEBUG", "-all"},
@@ -48,8 +49,9 @@ cvx::test::ChildProcess start(const std::vector<std::string>& args,
 }
 
 Result run(const std::vector<std::string>& args, const std::filesystem::path& working_folder,
-           int timeout_seconds, const Environment& environment) {
-    const cvx::test::RunResult result = start(args, working_folder, timeout_seconds, environment).wait();
+           int timeout_seconds, const Environment& environment, const std::filesystem::path& error_file) {
+    const cvx::test::RunResult result =
+        start(args, working_folder, timeout_seconds, environment, error_file).wait();
     return {result.exit_code, result.out};
 }
 

@@ -30,14 +30,17 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // Starts `wine <args...>` in `working_folder` (the Linux side; empty keeps the
 // current one), without a display, stopped after `timeout_seconds`. `environment`
-// is set on top of the prefix's own (LC_ALL=C unless it says otherwise).
+// is set on top of the prefix's own (LC_ALL=C unless it says otherwise). Standard
+// error goes to `error_file` when one is named, else nowhere.
 cvx::test::ChildProcess start(const std::vector<std::string>& args,
                               const std::filesystem::path& working_folder = {}, int timeout_seconds = 120,
-                              const Environment& environment = {});
+                              const Environment& environment = {},
+                              const std::filesystem::path& error_file = {});
 
 // The same, waiting for it to end.
 Result run(const std::vector<std::string>& args, const std::filesystem::path& working_folder = {},
-           int timeout_seconds = 120, const Environment& environment = {});
+           int timeout_seconds = 120, const Environment& environment = {},
+           const std::filesystem::path& error_file = {});
 
 // save_file_probe.exe holding a file open without delete sharing ("hold"), or a
 // SaveFile's temporary file ("hold-temporary"), in `folder` until release(), as

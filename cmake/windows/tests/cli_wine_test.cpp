@@ -188,6 +188,14 @@ TEST(CorvatexCliUnderWine, MessagesAndHelpSpeakWindows) {
     EXPECT_EQ(help.exit_code, 0);
     EXPECT_NE(help.out.find("%LOCALAPPDATA%\\Corvatex\\catalogue"), std::string::npos) << help.out;
     EXPECT_EQ(help.out.find("XDG_DATA_HOME"), std::string::npos) << help.out;
+    // The editor answers --help before any window exists, with the same places.
+    const cvx::test::wine::Result editor_help =
+        cvx::test::wine::run({cvx::test::wine::windows_program("corvatex.exe"), "--help"}, catalogue);
+    EXPECT_EQ(editor_help.exit_code, 0);
+    EXPECT_NE(editor_help.out.find("%LOCALAPPDATA%\\Corvatex\\catalogue"), std::string::npos)
+        << editor_help.out;
+    EXPECT_NE(editor_help.out.find("HKEY_CURRENT_USER\\Software\\corvatex"), std::string::npos);
+    EXPECT_EQ(editor_help.out.find("XDG_DATA_HOME"), std::string::npos) << editor_help.out;
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <windows.h>
 #endif
 
-#include "files/path_text.h"
 #include "skin/qt_path.h"
 
 namespace cvx {
@@ -17,8 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::optional<fs::path> g_portable_folder;
-
-QString file_text(const fs::path& file) { return path_text(files::from_fs_path(file)); }
 
 }  // namespace
 
@@ -36,7 +33,7 @@ std::optional<fs::path> portable_settings_folder() { return g_portable_folder; }
 
 QSettings editor_settings() {
     if (g_portable_folder)
-        return QSettings(file_text(*g_portable_folder / kPortableSettingsFile), QSettings::IniFormat);
+        return QSettings(path_text(*g_portable_folder / kPortableSettingsFile), QSettings::IniFormat);
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("corvatex"),
                      QStringLiteral("corvatex"));
 }
@@ -57,7 +54,7 @@ bool qt_own_settings_exist() {
     return true;
 #else
     std::error_code ec;
-    return fs::exists(files::to_fs_path(path_bytes(qt_own_settings().fileName())), ec);
+    return fs::exists(fs_path(qt_own_settings().fileName()), ec);
 #endif
 }
 
@@ -67,7 +64,7 @@ void remove_qt_own_settings() {
     RegDeleteKeyW(HKEY_CURRENT_USER, kQtOwnKey);
 #else
     std::error_code ec;
-    fs::remove(files::to_fs_path(path_bytes(qt_own_settings().fileName())), ec);
+    fs::remove(fs_path(qt_own_settings().fileName()), ec);
 #endif
 }
 

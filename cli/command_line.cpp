@@ -196,7 +196,7 @@ std::optional<std::filesystem::path> SubcommandParser::catalogue_elsewhere() con
     std::error_code ec;
     const fs::path here = fs::current_path(ec);
     if (ec || holds_catalogue(here)) return std::nullopt;
-    const fs::path program_folder = files::to_fs_path(path_bytes(QCoreApplication::applicationDirPath()));
+    const fs::path program_folder = fs_path(QCoreApplication::applicationDirPath());
     choose_editor_settings(program_folder);
     const QSettings settings = editor_settings();
     CataloguePlaces places =

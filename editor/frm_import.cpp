@@ -9,7 +9,6 @@
 #include "dialog_seam.h"
 #include "dropped_file.h"
 #include "editor_resources.h"
-#include "files/path_text.h"
 #include "import/part_import.h"
 #include "skin/picture.h"
 #include "skin/qt_path.h"
@@ -49,8 +48,7 @@ frm_import::frm_import(cvx::PartLists& lists, cvx::Catalogue catalogue)
     ui_->pic_skin->setAcceptDrops(true);
     ui_->pic_skin->installEventFilter(this);
 
-    cd_loadsave_ =
-        cvx::create_skin_file_dialog(this, cvx::path_text(cvx::files::from_fs_path(catalogue_.root())));
+    cd_loadsave_ = cvx::create_skin_file_dialog(this, cvx::path_text(catalogue_.root()));
 
     for (PartCategory row : cvx::kImportCategories)
         connect(check_box(row), &QCheckBox::clicked, this, [this, row] { toggle_name_field(row); });

@@ -23,7 +23,6 @@
 #include "dropped_file.h"
 #include "editor_resources.h"
 #include "files/message_text.h"
-#include "files/path_text.h"
 #include "frm_Splash.h"
 #include "frm_about.h"
 #include "frm_dbinfo.h"
@@ -98,9 +97,7 @@ frm_main::frm_main(const std::filesystem::path& folder, QWidget* parent)
     ui_->com_face->setFocus();
 }
 
-QString frm_main::catalogue_folder() const {
-    return cvx::path_text(cvx::files::from_fs_path(catalogue_.root()));
-}
+QString frm_main::catalogue_folder() const { return cvx::path_text(catalogue_.root()); }
 
 frm_main::~frm_main() {
     delete zoom_.data();
@@ -185,7 +182,7 @@ bool frm_main::load() {
         for (PartCategory c : cvx::kAllCategories) lists_->clear_entries(c);
         const QFileInfo chosen(*folder);
         if (chosen.isDir()) {
-            catalogue_ = cvx::Catalogue(cvx::files::to_fs_path(cvx::path_bytes(chosen.canonicalFilePath())));
+            catalogue_ = cvx::Catalogue(cvx::fs_path(chosen.canonicalFilePath()));
             filled = cvx::fill_lists(catalogue_, *lists_);
         } else {
             filled = cvx::Status::failure(cvx::FileAction::Read, cvx::path_bytes(*folder),

@@ -59,8 +59,7 @@ int main(int argc, char** argv) {
 #endif
     const cvx::StartArguments arguments = cvx::read_start_arguments(given, started_in);
 
-    const std::filesystem::path program_folder =
-        cvx::files::to_fs_path(cvx::path_bytes(QApplication::applicationDirPath()));
+    const std::filesystem::path program_folder = cvx::fs_path(QApplication::applicationDirPath());
     cvx::choose_editor_settings(program_folder);
     QSettings settings = cvx::editor_settings();
     // Made before the main window, so that it goes after every file dialog.
@@ -86,7 +85,6 @@ int main(int argc, char** argv) {
     // dialogs would open in a folder the user did not choose for skins: they start
     // in the pictures folder.
     if (!cvx::found_where_started(search)) cvx::set_first_dialog_folder(cvx::pictures_folder());
-    if (arguments.picture)
-        main_window.load_start_picture(cvx::path_text(cvx::files::from_fs_path(*arguments.picture)));
+    if (arguments.picture) main_window.load_start_picture(cvx::path_text(*arguments.picture));
     return QApplication::exec();
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QFile>
 
+#include "files/path_text.h"
+
 namespace cvx {
 
 std::string path_bytes(const QString& path) {
@@ -20,5 +22,9 @@ QString path_text(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
 #endif
 }
+
+QString path_text(const std::filesystem::path& path) { return path_text(files::from_fs_path(path)); }
+
+std::filesystem::path fs_path(const QString& path) { return files::to_fs_path(path_bytes(path)); }
 
 }  // namespace cvx

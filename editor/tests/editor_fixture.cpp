@@ -11,7 +11,6 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/part_region.h"
-#include "files/path_text.h"
 #include "skin/composition.h"
 #include "skin/picture.h"
 #include "skin/picture_source.h"
@@ -85,9 +84,7 @@ void EditorTest::write_catalogue(const std::map<PartCategory, Names>& lists,
     }
 }
 
-std::filesystem::path EditorTest::folder() const {
-    return cvx::files::to_fs_path(cvx::path_bytes(dir_.path()));
-}
+std::filesystem::path EditorTest::folder() const { return cvx::fs_path(dir_.path()); }
 
 frm_main& EditorTest::start(bool end_splash) {
     main_ = std::make_unique<frm_main>(folder());

@@ -10,7 +10,6 @@
 #include <optional>
 
 #include "editor_fixture.h"
-#include "files/path_text.h"
 #include "frm_Splash.h"
 #include "picture_box.h"
 #include "skin/qt_path.h"
@@ -195,7 +194,7 @@ TEST_F(StartupTest, WithNoCatalogueFoundTheMessageOffersToChooseAFolder) {
                 cvx::DialogSeam::set_next_cancel();
         }
 
-        main_ = std::make_unique<frm_main>(cvx::files::to_fs_path(cvx::path_bytes(empty)));
+        main_ = std::make_unique<frm_main>(cvx::fs_path(empty));
         main_->set_catalogue_note(QStringLiteral("No catalogue was found. The editor looked in: ..."));
         main_->offer_catalogue_choice(true);
         EXPECT_EQ(main_->load(), c.started);
@@ -218,7 +217,7 @@ TEST_F(StartupTest, WithNoCatalogueFoundTheMessageOffersToChooseAFolder) {
         EXPECT_EQ(cvx::DialogSeam::file_requests().size(), dialogs);
         EXPECT_FALSE(cvx::DialogSeam::has_pending_answers());
         if (c.started) {
-            const QString root = cvx::path_text(cvx::files::from_fs_path(main_->catalogue().root()));
+            const QString root = cvx::path_text(main_->catalogue().root());
             EXPECT_EQ(QDir(root).canonicalPath().toStdString(),
                       QDir(catalogue).canonicalPath().toStdString());
             EXPECT_EQ(QDir::currentPath().toStdString(), working_folder_.toStdString())

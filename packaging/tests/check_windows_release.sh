@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The Windows release under Wine, in fresh Wine prefixes (run inside xvfb-run):
-#   - the setup program, silent, for all users: the files, the Start-menu entry,
-#     the installed-programs entry and "Open with" are there; corvatex-cli.exe
-#     --version runs from the installed folder; the installed corvatex.exe starts
-#     and makes the user's catalogue from the starter catalogue; the silent
-#     uninstall removes every installed file, the entry and the keys, and leaves
-#     the user's catalogue alone;
+#   - the setup program, silent, for all users: the files (README.txt and
+#     README.html, never the portable marker), the Start-menu entries of the
+#     editor and the README, the installed-programs entry and "Open with" are
+#     there; corvatex-cli.exe --version runs from the installed folder; the
+#     installed corvatex.exe starts and makes the user's catalogue from the
+#     starter catalogue; the silent uninstall removes every installed file, the
+#     entries and the keys, and leaves the user's catalogue alone;
 #   - the same for the current user only, without elevation, into /D=<folder>;
 #   - the zip, unpacked into a folder whose name holds a space and letters outside
 #     any ANSI code page: "corvatex-cli.exe check -C catalogue" finds nothing, and
@@ -40,11 +41,17 @@ check_installed() {
   local mode=$1 folder=$2 root key menu
   if [ "$mode" = AllUsers ]; then root=HKLM menu="$(drive_c)/ProgramData/Microsoft/Windows/Start Menu/Programs"
   else root=HKCU menu="$(drive_c)/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"; fi
-  for file in corvatex.exe corvatex-cli.exe bankdump.exe bankbuild.exe README.txt LICENSE.txt uninstall.exe; do
+  for file in corvatex.exe corvatex-cli.exe bankdump.exe bankbuild.exe README.txt README.html LICENSE.txt uninstall.exe; do
     [ -f "$folder/$file" ] || fail "$mode: $file is not installed in $folder"
   done
+  for file in README.txt README.html LICENSE.txt; do
+    cmp -s "$unpacked/$file" "$folder/$file" || fail "$mode: the installed $file is not the zip's"
+  done
+  [ ! -e "$folder/portable.txt" ] || fail "$mode: the setup program installed the portable marker"
   diff -r "$unpacked/catalogue" "$folder/starter-catalogue" >/dev/null || fail "$mode: the starter catalogue differs"
   [ -f "$menu/Corvatex.lnk" ] || fail "$mode: no Start-menu entry in $menu"
+  [ -f "$menu/Corvatex README.lnk" ] || fail "$mode: no Start-menu entry \"Corvatex README\" in $menu"
+  grep -qa 'README.txt' "$menu/Corvatex README.lnk" || fail "$mode: \"Corvatex README\" does not lead to README.txt"
   key="$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvatex"
   [ "$(reg_value "$key" DisplayName)" = "Corvatex $version" ] || fail "$mode: DisplayName is \"$(reg_value "$key" DisplayName)\""
   [ "$(reg_value "$key" DisplayVersion)" = "$version" ] || fail "$mode: no DisplayVersion $version"
@@ -79,6 +86,7 @@ check_installed() {
   wait_wine
   [ ! -e "$folder" ] || fail "$mode: the uninstall left $(cd "$folder" && ls | tr '\n' ' ')"
   [ ! -e "$menu/Corvatex.lnk" ] || fail "$mode: the uninstall left the Start-menu entry"
+  [ ! -e "$menu/Corvatex README.lnk" ] || fail "$mode: the uninstall left the Start-menu entry \"Corvatex README\""
   run reg query "$key" >/dev/null 2>&1 && fail "$mode: the uninstall left its key"
   run reg query "$root\\Software\\Classes\\.bmp\\OpenWithProgids" /v Corvatex.Skin >/dev/null 2>&1 &&
     fail "$mode: the uninstall left Open with for .bmp"

@@ -1,10 +1,12 @@
-; The Windows setup program: the editor, corvatex-cli, the two sound-bank tools
-; and the starter catalogue, for all users (Program Files, with elevation) or for
-; the current user only (their own programs folder, without elevation).
+; The Windows setup program: the editor, corvatex-cli, the two sound-bank tools,
+; the starter catalogue and the two READMEs, for all users (Program Files, with
+; elevation) or for the current user only (their own programs folder, without
+; elevation).
 ;
 ; makensis -DVERSION=<x.y.z> -DPUBLISHER=<text> -DPROGRAMS=<folder of the .exe files>
 ;          -DCATALOGUE=<starter catalogue> -DICON=<corvatex.ico> -DLICENCE=<LICENSE.txt>
-;          -DREADME=<README.txt> -DOUTFILE=<setup.exe> corvatex.nsi
+;          -DREADME=<README.txt> -DREADME_HTML=<README.html> -DOUTFILE=<setup.exe>
+;          corvatex.nsi
 ;
 ; Silent use: setup.exe /S [/AllUsers | /CurrentUser] [/D=<folder>]
 ;             uninstall.exe /S (the uninstall key's QuietUninstallString)
@@ -136,6 +138,7 @@ Section "Install"
   File "${PROGRAMS}\bankdump.exe"
   File "${PROGRAMS}\bankbuild.exe"
   File "${README}"
+  File "${README_HTML}"
   File "${LICENCE}"
   ; The starter catalogue: read only, copied for each user on the editor's first
   ; start (to %LOCALAPPDATA%\Corvatex\catalogue), which the uninstaller leaves alone.
@@ -146,6 +149,8 @@ Section "Install"
 
   CreateShortcut "$SMPROGRAMS\${APP}.lnk" "$INSTDIR\corvatex.exe" "" "$INSTDIR\corvatex.exe" 0 \
                  SW_SHOWNORMAL "" "${APP} skin editor"
+  CreateShortcut "$SMPROGRAMS\${APP} README.lnk" "$INSTDIR\README.txt" "" "" 0 \
+                 SW_SHOWNORMAL "" "${APP} quick start"
 
   ${If} $MultiUser.InstallMode == "AllUsers"
     !insertmacro WriteKeys HKLM
@@ -162,11 +167,13 @@ Section "Uninstall"
   Delete "$INSTDIR\bankdump.exe"
   Delete "$INSTDIR\bankbuild.exe"
   Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\README.html"
   Delete "$INSTDIR\LICENSE.txt"
   RMDir /r "$INSTDIR\starter-catalogue"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${APP}.lnk"
+  Delete "$SMPROGRAMS\${APP} README.lnk"
   ${If} $MultiUser.InstallMode == "AllUsers"
     !insertmacro RemoveKeys HKLM
   ${Else}

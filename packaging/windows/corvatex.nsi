@@ -85,10 +85,13 @@ FunctionEnd
 !macro OpenWith ROOT EXTENSION
   WriteRegStr ${ROOT} "Software\Classes\${EXTENSION}\OpenWithProgids" "${PROGID}" ""
 !macroend
-; Only the value goes: the keys may hold other programs' entries and the type's
-; default program (DeleteRegKey /ifempty would ignore values).
+; Our value goes, then each key that holds nothing else: the keys may hold other
+; programs' entries and the type's default program, which stay (DeleteRegKey
+; /ifempty deletes a key only when it has neither values nor subkeys).
 !macro UnOpenWith ROOT EXTENSION
   DeleteRegValue ${ROOT} "Software\Classes\${EXTENSION}\OpenWithProgids" "${PROGID}"
+  DeleteRegKey /ifempty ${ROOT} "Software\Classes\${EXTENSION}\OpenWithProgids"
+  DeleteRegKey /ifempty ${ROOT} "Software\Classes\${EXTENSION}"
 !macroend
 
 !macro WriteKeys ROOT
@@ -129,6 +132,26 @@ FunctionEnd
   DeleteRegKey ${ROOT} "Software\Classes\${PROGID}"
   DeleteRegKey ${ROOT} "Software\Classes\Applications\corvatex.exe"
   DeleteRegKey ${ROOT} "${UNINSTALL_KEY}"
+!macroend
+
+; What the editor's file dialogs leave in the registry: Qt keeps their last folder,
+; history, view and column widths under QtProject\OrganizationDefaults\FileDialog
+; in the current user's key (and makes OrganizationDefaults on the first start).
+; These values go, then each key of them that holds nothing else: what another Qt
+; program keeps there stays.
+!define QT_KEY "Software\QtProject"
+!define QT_FILE_DIALOG_KEY "${QT_KEY}\OrganizationDefaults\FileDialog"
+!macro RemoveQtFileDialogSettings
+  DeleteRegValue HKCU "${QT_FILE_DIALOG_KEY}" "history"
+  DeleteRegValue HKCU "${QT_FILE_DIALOG_KEY}" "lastVisited"
+  DeleteRegValue HKCU "${QT_FILE_DIALOG_KEY}" "qtVersion"
+  DeleteRegValue HKCU "${QT_FILE_DIALOG_KEY}" "shortcuts"
+  DeleteRegValue HKCU "${QT_FILE_DIALOG_KEY}" "sidebarWidth"
+  DeleteRegValue HKCU "${QT_FILE_DIALOG_KEY}" "treeViewHeader"
+  DeleteRegValue HKCU "${QT_FILE_DIALOG_KEY}" "viewMode"
+  DeleteRegKey /ifempty HKCU "${QT_FILE_DIALOG_KEY}"
+  DeleteRegKey /ifempty HKCU "${QT_KEY}\OrganizationDefaults"
+  DeleteRegKey /ifempty HKCU "${QT_KEY}"
 !macroend
 
 Section "Install"
@@ -179,5 +202,6 @@ Section "Uninstall"
   ${Else}
     !insertmacro RemoveKeys HKCU
   ${EndIf}
+  !insertmacro RemoveQtFileDialogSettings
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd

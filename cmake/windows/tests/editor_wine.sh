@@ -14,6 +14,10 @@
 #               save dialog and Return (the file appears); then the program is
 #               stopped.
 #   start       the main window appears (main.png); then the program is stopped.
+#   filedialog  the main window appears (main.png); Ctrl+S shows the save dialog,
+#               Escape cancels it, Alt+F4 closes the main window and the program
+#               ends as a person ends it (so that Qt keeps its file dialog's
+#               settings); its exit code in exit-code.
 #   nocatalogue the start-up message shown when no catalogue is found
 #               (message.png, the whole screen); Escape; the program's exit code
 #               in exit-code.
@@ -127,6 +131,27 @@ main)
   done
   [ -s "$workdir/saved.bmp" ] || fail "Ctrl+S and $target wrote no file"
   finish
+  ;;
+filedialog)
+  main=$(wait_titled 'Corvatex v1\.40    by the Corvatex team') || fail "the main window did not appear"
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  shot "$out/main.png"
+  xdotool key --window "$main" ctrl+s 2>/dev/null || xdotool key ctrl+s
+  wait_titled 'Save As' >/dev/null || fail "Ctrl+S showed no save dialog"
+  wait_settled || fail "the screen did not settle with the dialog"
+  xdotool key Escape
+  for _ in $(seq 150); do
+    xdotool search --onlyvisible --name '^Save As$' >/dev/null 2>&1 || break
+    sleep 0.2
+  done
+  xdotool search --onlyvisible --name '^Save As$' >/dev/null 2>&1 && fail "Escape left the save dialog open"
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  xdotool key --window "$main" alt+F4 2>/dev/null || xdotool key alt+F4
+  for _ in $(seq 150); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end when its main window was closed"
   ;;
 nocatalogue)
   message=$(wait_titled 'Corvatex') || fail "no message titled Corvatex appeared"

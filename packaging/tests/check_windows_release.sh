@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # The Windows release under Wine, in fresh Wine prefixes (run inside xvfb-run):
+#   - the setup program started as a person starts it: its welcome page shows our
+#     picture (welcome.bmp), not the installer's stock one;
 #   - the setup program, silent, for all users: the files (README.txt and
 #     README.html, never the portable marker), the Start-menu entries of the
 #     editor and the README, the installed-programs entry and "Open with" are
@@ -14,9 +16,10 @@
 #   - the zip, unpacked into a folder whose name holds a space and letters outside
 #     any ANSI code page: "corvatex-cli.exe check -C catalogue" finds nothing, and
 #     corvatex.exe started elsewhere works on the catalogue beside it.
-# Usage: check_windows_release.sh <setup.exe> <zip> <version> <publisher> <editor_wine.sh> <work folder>
+# Usage: check_windows_release.sh <setup.exe> <zip> <version> <publisher> <editor_wine.sh>
+#                                 <welcome.bmp> <work folder>
 set -euo pipefail
-setup=$1 zip=$2 version=$3 publisher=$4 editor_wine=$5 work=$6
+setup=$1 zip=$2 version=$3 publisher=$4 editor_wine=$5 welcome=$6 work=$7
 rm -rf "$work"
 mkdir -p "$work"
 wine=$(command -v wine || command -v wine64)
@@ -133,7 +136,42 @@ mkdir -p "$unpacked_parent"
 unpacked="$unpacked_parent/Corvatex-$version"
 [ -f "$unpacked/corvatex.exe" ] || fail "the zip has no Corvatex-$version/corvatex.exe"
 
+# The number of pixels of <picture> that have the colour #<hex>.
+pixels_of_colour() {
+  convert "$1" -alpha off -fill black +opaque "#$2" -fill white -opaque "#$2" -format '%[fx:round(mean*w*h)]' info:
+}
+
+# The setup program started as a person starts it: its welcome page shows our
+# picture. Its first and last rows, a colour each, are on the screen (as wide as
+# the picture or wider, should the page stretch it); the stock picture has neither.
 use_prefix "$work/prefix-all-users"
+"$wine" "$setup" >"$work/welcome-page.log" 2>&1 &
+setup_pid=$!
+page=""
+for _ in $(seq 300); do
+  page=$(xdotool search --onlyvisible --name "^Corvatex $version Setup\$" 2>/dev/null | head -1 || true)
+  [ -n "$page" ] && break
+  sleep 0.2
+done
+[ -n "$page" ] || fail "the setup program showed no window titled \"Corvatex $version Setup\""
+last="" now=""
+for _ in $(seq 150); do
+  now=$(import -window root rgb:- | md5sum)
+  [ "$now" = "$last" ] && break
+  last=$now
+  sleep 0.2
+done
+import -window root "png:$work/welcome-page.png"
+for row in 0 313; do
+  colour=$(convert "$welcome" -format "%[hex:p{0,$row}]" info:)
+  count=$(pixels_of_colour "$work/welcome-page.png" "$colour")
+  [ "$count" -ge 164 ] ||
+    fail "the welcome page does not show welcome.bmp: $count pixels of its row $row's colour #$colour (see $work/welcome-page.png)"
+done
+timeout 30 "$wineserver" -k 2>/dev/null || true
+wait "$setup_pid" 2>/dev/null || true
+wait_wine
+
 run "$setup" /S || fail "the silent setup for all users failed"
 wait_wine
 check_installed AllUsers "$(drive_c)/Program Files/Corvatex"

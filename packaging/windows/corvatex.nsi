@@ -5,8 +5,8 @@
 ;
 ; makensis -DVERSION=<x.y.z> -DPUBLISHER=<text> -DPROGRAMS=<folder of the .exe files>
 ;          -DCATALOGUE=<starter catalogue> -DICON=<corvatex.ico> -DLICENCE=<LICENSE.txt>
-;          -DREADME=<README.txt> -DREADME_HTML=<README.html> -DOUTFILE=<setup.exe>
-;          corvatex.nsi
+;          -DREADME=<README.txt> -DREADME_HTML=<README.html>
+;          -DWELCOME_BITMAP=<164 x 314 BMP> -DOUTFILE=<setup.exe> corvatex.nsi
 ;
 ; Silent use: setup.exe /S [/AllUsers | /CurrentUser] [/D=<folder>]
 ;             uninstall.exe /S (the uninstall key's QuietUninstallString)
@@ -44,6 +44,9 @@ VIAddVersionKey "LegalCopyright" "Copyright 2026 ${PUBLISHER}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
+; Our picture on the welcome and finish pages of the setup and the uninstaller.
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WELCOME_BITMAP}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${WELCOME_BITMAP}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\corvatex.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Start the ${APP} skin editor"
 

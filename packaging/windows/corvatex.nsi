@@ -1,10 +1,12 @@
-; The Windows setup program: the editor, corvatex-cli, the two sound-bank tools
-; and the starter catalogue, for all users (Program Files, with elevation) or for
-; the current user only (their own programs folder, without elevation).
+; The Windows setup program: the editor, corvatex-cli, the two sound-bank tools,
+; the starter catalogue and the two READMEs, for all users (Program Files, with
+; elevation) or for the current user only (their own programs folder, without
+; elevation).
 ;
 ; makensis -DVERSION=<x.y.z> -DPUBLISHER=<text> -DPROGRAMS=<folder of the .exe files>
 ;          -DCATALOGUE=<starter catalogue> -DICON=<corvatex.ico> -DLICENCE=<LICENSE.txt>
-;          -DREADME=<README.txt> -DOUTFILE=<setup.exe> corvatex.nsi
+;          -DREADME=<README.txt> -DREADME_HTML=<README.html>
+;          -DWELCOME_BITMAP=<164 x 314 BMP> -DOUTFILE=<setup.exe> corvatex.nsi
 ;
 ; Silent use: setup.exe /S [/AllUsers | /CurrentUser] [/D=<folder>]
 ;             uninstall.exe /S (the uninstall key's QuietUninstallString)
@@ -42,6 +44,9 @@ VIAddVersionKey "LegalCopyright" "Copyright 2026 ${PUBLISHER}"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
+; Our picture on the welcome and finish pages of the setup and the uninstaller.
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WELCOME_BITMAP}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${WELCOME_BITMAP}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\corvatex.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Start the ${APP} skin editor"
 
@@ -83,10 +88,13 @@ FunctionEnd
 !macro OpenWith ROOT EXTENSION
   WriteRegStr ${ROOT} "Software\Classes\${EXTENSION}\OpenWithProgids" "${PROGID}" ""
 !macroend
-; Only the value goes: the keys may hold other programs' entries and the type's
-; default program (DeleteRegKey /ifempty would ignore values).
+; Our value goes, then each key that holds nothing else: the keys may hold other
+; programs' entries and the type's default program, which stay (DeleteRegKey
+; /ifempty deletes a key only when it has neither values nor subkeys).
 !macro UnOpenWith ROOT EXTENSION
   DeleteRegValue ${ROOT} "Software\Classes\${EXTENSION}\OpenWithProgids" "${PROGID}"
+  DeleteRegKey /ifempty ${ROOT} "Software\Classes\${EXTENSION}\OpenWithProgids"
+  DeleteRegKey /ifempty ${ROOT} "Software\Classes\${EXTENSION}"
 !macroend
 
 !macro WriteKeys ROOT
@@ -129,6 +137,26 @@ FunctionEnd
   DeleteRegKey ${ROOT} "${UNINSTALL_KEY}"
 !macroend
 
+; What the editor's file dialogs leave in the registry: Qt keeps their last folder,
+; history, view and column widths under QtProject\OrganizationDefaults\FileDialog
+; in the current user's key (and makes OrganizationDefaults on the first start).
+; These values go, then each key of them that holds nothing else: what another Qt
+; program keeps there stays.
+!define QT_KEY "Software\QtProject"
+!define QT_FILE_DIALOG_KEY "${QT_KEY}\OrganizationDefaults\FileDialog"
+!macro RemoveQtFileDialogSettings
+  DeleteRegValue HKCU "${QT_FILE_DIALOG_KEY}" "history"
+  DeleteRegValue HKCU "${QT_FILE_DIALOG_KEY}" "lastVisited"
+  DeleteRegValue HKCU "${QT_FILE_DIALOG_KEY}" "qtVersion"
+  DeleteRegValue HKCU "${QT_FILE_DIALOG_KEY}" "shortcuts"
+  DeleteRegValue HKCU "${QT_FILE_DIALOG_KEY}" "sidebarWidth"
+  DeleteRegValue HKCU "${QT_FILE_DIALOG_KEY}" "treeViewHeader"
+  DeleteRegValue HKCU "${QT_FILE_DIALOG_KEY}" "viewMode"
+  DeleteRegKey /ifempty HKCU "${QT_FILE_DIALOG_KEY}"
+  DeleteRegKey /ifempty HKCU "${QT_KEY}\OrganizationDefaults"
+  DeleteRegKey /ifempty HKCU "${QT_KEY}"
+!macroend
+
 Section "Install"
   SetOutPath "$INSTDIR"
   File "${PROGRAMS}\corvatex.exe"
@@ -136,6 +164,7 @@ Section "Install"
   File "${PROGRAMS}\bankdump.exe"
   File "${PROGRAMS}\bankbuild.exe"
   File "${README}"
+  File "${README_HTML}"
   File "${LICENCE}"
   ; The starter catalogue: read only, copied for each user on the editor's first
   ; start (to %LOCALAPPDATA%\Corvatex\catalogue), which the uninstaller leaves alone.
@@ -146,6 +175,8 @@ Section "Install"
 
   CreateShortcut "$SMPROGRAMS\${APP}.lnk" "$INSTDIR\corvatex.exe" "" "$INSTDIR\corvatex.exe" 0 \
                  SW_SHOWNORMAL "" "${APP} skin editor"
+  CreateShortcut "$SMPROGRAMS\${APP} README.lnk" "$INSTDIR\README.txt" "" "" 0 \
+                 SW_SHOWNORMAL "" "${APP} quick start"
 
   ${If} $MultiUser.InstallMode == "AllUsers"
     !insertmacro WriteKeys HKLM
@@ -162,15 +193,18 @@ Section "Uninstall"
   Delete "$INSTDIR\bankdump.exe"
   Delete "$INSTDIR\bankbuild.exe"
   Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\README.html"
   Delete "$INSTDIR\LICENSE.txt"
   RMDir /r "$INSTDIR\starter-catalogue"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${APP}.lnk"
+  Delete "$SMPROGRAMS\${APP} README.lnk"
   ${If} $MultiUser.InstallMode == "AllUsers"
     !insertmacro RemoveKeys HKLM
   ${Else}
     !insertmacro RemoveKeys HKCU
   ${EndIf}
+  !insertmacro RemoveQtFileDialogSettings
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd

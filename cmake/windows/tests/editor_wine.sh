@@ -19,10 +19,11 @@
 #   nocatalogue the start-up message shown when no catalogue is found
 #               (message.png, the whole screen); Escape; the program's exit code
 #               in exit-code.
-#   close       the main window appears (main.png); Ctrl+S, and the save dialog
-#               cancelled (so that Qt's file dialog has something to remember);
-#               the program asked to close as Windows asks it (WM_CLOSE), and it
-#               ends. Then the settings as Wine's registry holds them:
+#   close       (also: filedialog) the main window appears (main.png); Ctrl+S
+#               shows the save dialog, Escape cancels it (so that Qt's file dialog
+#               has something to remember); the program asked to close as Windows
+#               asks it (WM_CLOSE), and it ends as a person ends it; its exit code
+#               in exit-code. Then the settings as Wine's registry holds them:
 #               corvatex.reg (HKCU\Software\corvatex exported, absent when there
 #               is no such key), qtproject (whether HKCU\Software\QtProject exists:
 #               yes or no), and corvatex-before.reg (the same key before the start).
@@ -151,23 +152,19 @@ main)
   [ -s "$workdir/saved.bmp" ] || fail "Ctrl+S and $target wrote no file"
   finish
   ;;
-close)
+close | filedialog)
   main=$(wait_titled 'Corvatex v1\.40    by the Corvatex team') || fail "the main window did not appear"
   xdotool windowfocus --sync "$main" 2>/dev/null || true
   shot "$out/main.png"
-  xdotool key ctrl+s
-  for _ in $(seq 150); do
-    focused=$(xdotool getwindowfocus 2>/dev/null || true)
-    [ -n "$focused" ] && [ "$focused" != "$main" ] && break
-    sleep 0.2
-  done
-  [ -n "$focused" ] && [ "$focused" != "$main" ] || fail "Ctrl+S showed no dialog"
+  xdotool key --window "$main" ctrl+s 2>/dev/null || xdotool key ctrl+s
+  wait_titled 'Save As' >/dev/null || fail "Ctrl+S showed no save dialog"
   wait_settled || fail "the screen did not settle with the dialog"
   xdotool key Escape
   for _ in $(seq 150); do
-    [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$main" ] && break
+    xdotool search --onlyvisible --name '^Save As$' >/dev/null 2>&1 || break
     sleep 0.2
   done
+  xdotool search --onlyvisible --name '^Save As$' >/dev/null 2>&1 && fail "Escape left the save dialog open"
   # WM_CLOSE to the program's windows, as closing it from the taskbar does.
   timeout 60 "$wine" taskkill /im corvatex.exe >/dev/null 2>&1 || true
   for _ in $(seq 150); do

@@ -1,19 +1,25 @@
 // corvatex.exe under Wine in real X windows (Xvfb): started from a folder
 // without a catalogue, beside an unpacked starter catalogue, it shows the
-// built-in default skin; Ctrl+R changes the preview and Ctrl+S into a typed name
-// writes exactly the preview's pixels; with no catalogue anywhere it shows its
-// start-up message and ends. Paths with letters outside any ANSI code page reach
-// it whole from its command line ("Open with") and its settings, and a portable
-// copy works beside itself and leaves the registry as it found it.
+// built-in default skin and draws every label of the main window whole; Ctrl+R
+// changes the preview and Ctrl+S into a typed name writes exactly the preview's
+// pixels; with no catalogue anywhere it shows its start-up message and ends.
+// Paths with letters outside any ANSI code page reach it whole from its command
+// line ("Open with") and its settings, and a portable copy works beside itself
+// and leaves the registry as it found it.
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QHash>
 #include <QImage>
+#include <QRect>
 #include <QSettings>
 #include <QString>
+#include <QXmlStreamReader>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "skin/skin_canvas.h"
 #include "test_support/pictures.h"
@@ -44,6 +50,100 @@ std::optional<Placement> find_on_screen(const QImage& screen, const QImage& skin
             if ((screen.pixel(x, y) & 0xFFFFFF) == first && same_block(screen, skin, x, y))
                 return Placement{x, y};
     return std::nullopt;
+}
+
+// The main window's labels and its preview as its design (the .ui form) places
+// them, in pixels of the window's client area. A label's visible place leaves out
+// the rows or columns of it that another control overlaps (a combo box drawn over
+// its last row, say).
+struct MainWindowDesign {
+    struct Label {
+        std::string name;
+        QRect visible;
+    };
+    std::vector<Label> labels;
+    QRect preview;
+};
+
+MainWindowDesign read_main_window_design(const char* ui_file) {
+    MainWindowDesign design;
+    QFile file(QString::fromUtf8(ui_file));
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << ui_file << ": cannot read: " << file.errorString().toStdString();
+        return design;
+    }
+    struct Widget {
+        QString kind, name;
+        QPoint origin;  // of the parent, in the client area
+        QRect place;
+        bool shown = true;
+    };
+    std::vector<Widget> open;
+    std::vector<QRect> controls;  // every widget but the labels and the window
+    QString property;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"widget") {
+            const QPoint origin = open.size() > 1 ? open.back().place.topLeft() : QPoint();
+            open.push_back({xml.attributes().value("class").toString(),
+                            xml.attributes().value("name").toString(),
+                            origin,
+                            {}});
+        } else if (xml.isStartElement() && xml.name() == u"property") {
+            property = xml.attributes().value("name").toString();
+        } else if (xml.isStartElement() && xml.name() == u"bool" && property == u"visible" && !open.empty()) {
+            open.back().shown = xml.readElementText() != u"false";
+        } else if (xml.isStartElement() && xml.name() == u"rect" && property == u"geometry" &&
+                   !open.empty()) {
+            QHash<QString, int> value;
+            while (xml.readNextStartElement()) value[xml.name().toString()] = xml.readElementText().toInt();
+            Widget& widget = open.back();
+            widget.place =
+                QRect(widget.origin + QPoint(value["x"], value["y"]), QSize(value["width"], value["height"]));
+        } else if (xml.isEndElement() && xml.name() == u"widget") {
+            const Widget& widget = open.back();
+            if (widget.kind == u"QLabel")
+                design.labels.push_back({widget.name.toStdString(), widget.place});
+            else if (open.size() > 1 && widget.shown)
+                controls.push_back(widget.place);
+            if (widget.name == u"pic_full") design.preview = widget.place;
+            open.pop_back();
+        }
+    }
+    if (xml.hasError()) ADD_FAILURE() << ui_file << ": " << xml.errorString().toStdString();
+    for (MainWindowDesign::Label& label : design.labels)
+        for (const QRect& other : controls) {
+            if (!other.intersects(label.visible) || other.contains(label.visible)) continue;  // or its frame
+            if (other.top() > label.visible.top())
+                label.visible.setBottom(other.top() - 1);
+            else if (other.left() > label.visible.left())
+                label.visible.setRight(other.left() - 1);
+        }
+    return design;
+}
+
+// Why the label seen at `place` on `screen` is not drawn whole, or nothing. Its
+// background is its most common colour; text cut off by the label's edge, or by
+// the control over it, leaves its ink on the last row seen (too little height, as
+// a second line of wrapped text that does not fit) or the last column (too little
+// width).
+std::string why_not_whole(const QImage& screen, const QRect& place) {
+    if (!screen.rect().contains(place)) return "lies outside the screen";
+    QHash<QRgb, int> count;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x) ++count[screen.pixel(x, y) & 0xFFFFFF];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (it.value() > most) most = it.value(), background = it.key();
+    if (most == place.width() * place.height()) return "shows no text";
+    const auto ink = [&](int x, int y) { return (screen.pixel(x, y) & 0xFFFFFF) != background; };
+    for (int x = place.left(); x <= place.right(); ++x)
+        if (ink(x, place.bottom())) return "has its text cut off at its bottom edge";
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        if (ink(place.right(), y)) return "has its text cut off at its right edge";
+    return {};
 }
 
 RunResult run_scenario(const std::string& scenario, const fs::path& program, const fs::path& workdir,
@@ -116,6 +216,15 @@ TEST(CorvatexUnderWine, StartsBesideItsCatalogueAndSavesWhatThePreviewShows) {
     ASSERT_FALSE(main_screen.isNull());
     const std::optional<Placement> preview = find_on_screen(main_screen, skin);
     ASSERT_TRUE(preview) << "the default skin is nowhere on the screen";
+
+    // Every label of the main window is drawn whole in the fonts Wine gives the
+    // editor (the skin lies inside the preview's one-pixel border).
+    const MainWindowDesign design = read_main_window_design(CVX_MAIN_WINDOW_UI);
+    ASSERT_FALSE(design.labels.empty()) << CVX_MAIN_WINDOW_UI << " has no labels";
+    const QPoint client = QPoint(preview->x, preview->y) - design.preview.topLeft() - QPoint(1, 1);
+    for (const MainWindowDesign::Label& label : design.labels)
+        EXPECT_EQ(why_not_whole(main_screen, label.visible.translated(client)), "")
+            << label.name << " (see " << (out / "main.png").string() << ")";
 
     const QImage random_screen(QString::fromStdString((out / "random.png").string()));
     ASSERT_FALSE(random_screen.isNull());

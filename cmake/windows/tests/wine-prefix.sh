@@ -5,8 +5,8 @@
 # The prefix runs without any display: Wine's null graphics driver still makes
 # windows, dialogs and message boxes, which the tests read and answer through
 # their own driver programs. With "x11" it keeps Wine's X11 driver instead, for
-# tests that look at the windows on an X server (Xvfb). Every wine call is
-# bounded by a timeout.
+# tests that look at the windows on an X server (Xvfb). Its fonts are Wine's own
+# (fonts-wine). Every wine call is bounded by a timeout.
 set -euo pipefail
 action=${1:?usage: wine-prefix.sh setup|cleanup <dir>}
 prefix=${2:?usage: wine-prefix.sh setup|cleanup <dir>}
@@ -26,6 +26,16 @@ case $action in
     start=$(date +%s)
     timeout 180 "$wine" wineboot -i >/dev/null 2>&1
     timeout 60 "$wineserver" -w
+    # Wine's own Windows-like fonts (Debian's fonts-wine) in the prefix's Fonts
+    # folder, where this Wine finds them (it loads none from /usr/share/wine/fonts):
+    # without Tahoma, "MS Shell Dlg" falls back to a serif font and the programs'
+    # windows are drawn wider and taller than on Windows.
+    fonts=/usr/share/wine/fonts
+    if [ ! -f "$fonts/tahoma.ttf" ]; then
+      echo "wine-prefix.sh: $fonts/tahoma.ttf is missing: install fonts-wine (bash scripts/install-deps)" >&2
+      exit 1
+    fi
+    cp "$fonts"/*.ttf "$prefix/drive_c/windows/Fonts/"
     # Settings of the test prefix: no display driver, no window manager
     # integration, no crash dialog waiting for a click.
     reg() { timeout 60 "$wine" reg add "$@" /f >/dev/null 2>&1; }

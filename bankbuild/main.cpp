@@ -26,10 +26,12 @@ constexpr ToolUsage kUsage = {
     "lines but no entry, or that is UTF-16 or UTF-32 text, is refused.\n",
     "--check",
     "  --check    read the listing and the WAV files, write nothing, and print one\n"
-    "             line per finding (a skipped line, a WAV file that cannot be read\n"
-    "             or converted, one that will be converted, a bank past 2 GiB),\n"
-    "             then the number of samples and bytes; exit code 0 when the bank\n"
-    "             would build with no line skipped, 1 otherwise\n"};
+    "             line per finding (sfx.SDT or sfx.RAW that could not be replaced:\n"
+    "             a folder that may not be written, a read-only file; a skipped\n"
+    "             line, a WAV file that cannot be read or converted, one that will\n"
+    "             be converted, a bank past 2 GiB), then the number of samples and\n"
+    "             bytes; exit code 0 when the bank would build with no line\n"
+    "             skipped, 1 otherwise\n"};
 
 }  // namespace
 

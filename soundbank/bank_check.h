@@ -6,7 +6,10 @@
 namespace cvx {
 
 // Reads sfx.INF and every WAV file that it names, as a build reads them, and
-// writes one line per finding on `out`, in listing order:
+// writes one line per finding on `out`: first whether sfx.SDT and sfx.RAW could
+// be replaced (their folder written, the files neither read-only nor folders),
+//   sfx.SDT: cannot replace: the file has the read-only attribute (untick ...)
+// then, in listing order:
 //   sfx.INF:12: skipped: no TAB after the file name   (a line neither blank nor a
 //                                                      comment that is skipped)
 //   engine.wav: cannot open: File not found           (a WAV file that cannot be read)

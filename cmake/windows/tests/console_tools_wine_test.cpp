@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -208,6 +209,48 @@ TEST(ConsoleToolsUnderWine, SlipsCostNothing) {
     EXPECT_EQ(read_file(dump_dir / "sfx.INF"), "the user's listing");
     EXPECT_EQ(list_names(dump_dir.path()),
               (std::set<std::string>{"sfx.SDT", "sfx.RAW", "sfx.INF", "sfx00000.wav", "sfx00001.wav"}));
+}
+
+// A bank copied from a disc has the read-only attribute on its files: --check
+// finds it without writing anything, the build is refused with a line that names
+// the attribute and leaves the bank as it was, and once the attribute is cleared
+// as the line says, the build goes through.
+TEST(ConsoleToolsUnderWine, ReadOnlyAttributeIsFoundByTheCheckAndNamedByTheBuild) {
+    TempDir dir;
+    write_file(dir / "sfx.SDT", "old index");
+    write_file(dir / "sfx.RAW", "old samples");
+    write_file(dir / "a.wav", wav_file(sample_bytes(100, 23), 8000));
+    write_file(dir / "sfx.INF", listing_header() + entry("a.wav", 1, 2));
+    const std::string index = cvx::test::wine::windows_path(dir / "sfx.SDT");
+    const cvx::test::wine::Result set = cvx::test::wine::run({"attrib", "+r", index}, dir.path(), 60);
+    ASSERT_EQ(set.exit_code, 0) << set.out;
+    const std::map<std::string, std::string> before = file_tree(dir.path());
+
+    const std::string note =
+        "sfx.SDT: cannot replace: the file has the read-only attribute (untick \"Read-only\" in its "
+        "Properties, or run attrib -r sfx.SDT)";
+    const cvx::test::wine::Result check =
+        cvx::test::wine::run({cvx::test::wine::windows_program("bankbuild.exe"), "--check"}, dir.path(), 60);
+    EXPECT_EQ(check.exit_code, 1) << check.out;
+    EXPECT_EQ(cvx::test::wine::lines(check.out),
+              (std::vector<std::string>{note, "1 sample, 100 bytes of sample data"}));
+    EXPECT_EQ(file_tree(dir.path()), before);
+
+    const cvx::test::wine::Result build =
+        cvx::test::wine::run({cvx::test::wine::windows_program("bankbuild.exe")}, dir.path(), 60);
+    EXPECT_EQ(build.exit_code, 1);
+    EXPECT_NE(report_address(build.out, "EInOutError", "bankbuild.exe", "File access denied"), "")
+        << build.out;
+    EXPECT_EQ(cvx::test::wine::lines(build.err), std::vector<std::string>{note});
+    EXPECT_EQ(file_tree(dir.path()), before);
+
+    const cvx::test::wine::Result clear = cvx::test::wine::run({"attrib", "-r", index}, dir.path(), 60);
+    ASSERT_EQ(clear.exit_code, 0) << clear.out;
+    const cvx::test::wine::Result again =
+        cvx::test::wine::run({cvx::test::wine::windows_program("bankbuild.exe"), "--check"}, dir.path(), 60);
+    EXPECT_EQ(again.exit_code, 0) << again.out;
+    EXPECT_EQ(run_under_wine("bankbuild.exe", dir).exit_code, 0);
+    EXPECT_EQ(read_file(dir / "sfx.RAW"), sample_bytes(100, 23));
 }
 
 }  // namespace

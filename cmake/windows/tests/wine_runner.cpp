@@ -5,6 +5,8 @@
 #include <system_error>
 #include <thread>
 
+#include "test_support/temp_dir.h"
+
 namespace cvx::test::wine {
 
 std::filesystem::path drive_c() { return std::filesystem::path(CVX_WINE_PREFIX) / "drive_c"; }
@@ -30,12 +32,13 @@ std::string windows_program(const std::string& file_name) {
 
 cvx::test::ChildProcess start(const std::vector<std::string>& args,
                               const std::filesystem::path& working_folder, int timeout_seconds,
-                              const Environment& environment) {
+                              const Environment& environment, const std::filesystem::path& error_file) {
     std::vector<std::string> command = {"timeout", "-k", "5", std::to_string(timeout_seconds), CVX_WINE};
     command.insert(command.end(), args.begin(), args.end());
     cvx::test::ChildOptions options;
     options.working_folder = working_folder;
     options.quiet = true;
+    options.error_file = error_file;
     options.set_environment = {{"WINEPREFIX", CVX_WINE_PREFIX},
                                {"WINEARCH", "win64"},
                                {"WINEDEBUG", "-all"},
@@ -49,8 +52,10 @@ cvx::test::ChildProcess start(const std::vector<std::string>& args,
 
 Result run(const std::vector<std::string>& args, const std::filesystem::path& working_folder,
            int timeout_seconds, const Environment& environment) {
-    const cvx::test::RunResult result = start(args, working_folder, timeout_seconds, environment).wait();
-    return {result.exit_code, result.out};
+    const cvx::test::TempDir capture;
+    const cvx::test::RunResult result =
+        start(args, working_folder, timeout_seconds, environment, capture / "err").wait();
+    return {result.exit_code, result.out, cvx::test::read_file(capture / "err")};
 }
 
 Holder::Holder(const std::filesystem::path& folder, const std::string& command, const std::string& path)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -251,6 +252,37 @@ TEST(ConsoleToolsUnderWine, ReadOnlyAttributeIsFoundByTheCheckAndNamedByTheBuild
     EXPECT_EQ(again.exit_code, 0) << again.out;
     EXPECT_EQ(run_under_wine("bankbuild.exe", dir).exit_code, 0);
     EXPECT_EQ(read_file(dir / "sfx.RAW"), sample_bytes(100, 23));
+}
+
+// Both tools carry the version resource that Explorer's properties show, as the
+// editor does: the version of the tool set, what the program is and its name.
+TEST(ConsoleToolsUnderWine, CarryAVersionResource) {
+    struct Tool {
+        std::string name;
+        std::string description;
+    };
+    for (const Tool& tool : {Tool{"bankdump", "Corvatex sound bank extractor"},
+                             Tool{"bankbuild", "Corvatex sound bank builder"}}) {
+        SCOPED_TRACE(tool.name);
+        TempDir dir;
+        const cvx::test::wine::Result result =
+            cvx::test::wine::run({cvx::test::wine::windows_program("console_driver.exe"), "version",
+                                  cvx::test::wine::windows_program(tool.name + ".exe")},
+                                 dir.path(), 60);
+        EXPECT_EQ(result.exit_code, 0) << result.out;
+        const std::string version = CVX_VERSION;
+        std::string fixed = version;
+        for (std::size_t dots = std::count(version.begin(), version.end(), '.'); dots < 3; ++dots)
+            fixed += ".0";
+        EXPECT_EQ(
+            cvx::test::wine::lines(result.out),
+            (std::vector<std::string>{"FILEVERSION " + fixed, std::string("CompanyName=") + CVX_PUBLISHER,
+                                      "FileDescription=" + tool.description, "FileVersion=" + version,
+                                      "InternalName=" + tool.name,
+                                      std::string("LegalCopyright=Copyright 2026 ") + CVX_PUBLISHER,
+                                      "OriginalFilename=" + tool.name + ".exe", "ProductName=Corvatex",
+                                      "ProductVersion=" + version}));
+    }
 }
 
 }  // namespace

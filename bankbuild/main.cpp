@@ -9,6 +9,7 @@
 #include "soundbank/bank_build.h"
 #include "soundbank/bank_check.h"
 #include "soundbank/command_line.h"
+#include "soundbank/console_close.h"
 
 namespace {
 
@@ -37,5 +38,14 @@ constexpr ToolUsage kUsage = {
 
 int main(int argc, char** argv) {
     return cvx::run_console_tool(
-        argc, argv, kUsage, [] { cvx::build_bank(std::cerr); }, [] { return cvx::check_bank(std::cout); });
+        argc, argv, kUsage,
+        [] {
+            const cvx::BuiltBank bank = cvx::build_bank(std::cerr);
+            return cvx::WorkDone{0,
+                                 cvx::build_done_text(bank.samples, bank.bytes, cvx::current_folder_text())};
+        },
+        [] {
+            const cvx::CheckSummary summary = cvx::check_bank(std::cout);
+            return cvx::WorkDone{summary.exit_code, cvx::check_done_text(summary)};
+        });
 }

@@ -152,7 +152,7 @@ SdtRecord append_sample(const ListingEntry& entry, std::int32_t raw_length, File
     return record;
 }
 
-void build_bank(std::ostream& notes) {
+BuiltBank build_bank(std::ostream& notes) {
     File inf = naming_file("sfx.INF", "cannot open", [] { return open_for_reading("sfx.INF"); });
     ListingReader listing(inf);
     if (const auto wide = listing.wide_text())
@@ -195,6 +195,7 @@ void build_bank(std::ostream& notes) {
     });
     naming_file("sfx.SDT and sfx.RAW", "cannot put the new bank in place",
                 [&] { check_os_error(files::commit_together(raw, sdt)); });
+    return {entries, static_cast<std::uint64_t>(raw_length)};
 }
 
 }  // namespace cvx

@@ -66,6 +66,10 @@ SdtRecord append_sample(const ListingEntry& entry, std::int32_t raw_length, File
 // after the last entry. Throws the ToolFailure of the first operation that fails:
 // the previous sfx.SDT and sfx.RAW then stay as they were, and no temporary file
 // is left.
-void build_bank(std::ostream& notes);
+struct BuiltBank {
+    std::uint64_t samples = 0;
+    std::uint64_t bytes = 0;  // the length of the new sfx.RAW
+};
+BuiltBank build_bank(std::ostream& notes);
 
 }  // namespace cvx

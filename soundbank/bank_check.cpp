@@ -58,7 +58,7 @@ bool check_bank_files(std::ostream& out) {
 
 }  // namespace
 
-int check_bank(std::ostream& out) {
+CheckSummary check_bank(std::ostream& out) {
     File inf = naming_file("sfx.INF", "cannot open", [] { return open_for_reading("sfx.INF"); });
     ListingReader listing(inf);
     bool builds = true;
@@ -102,7 +102,15 @@ int check_bank(std::ostream& out) {
     }
     out << samples << (samples == 1 ? " sample, " : " samples, ") << bytes << " bytes of sample data\n";
     out.flush();
-    return builds ? 0 : 1;
+    return {builds ? 0 : 1, samples, bytes};
+}
+
+std::string check_done_text(const CheckSummary& summary) {
+    if (summary.exit_code != 0)
+        return "the bank would not build as it is: see the lines above; nothing written";
+    return "the bank would build: " + std::to_string(summary.samples) +
+           (summary.samples == 1 ? " sample, " : " samples, ") + std::to_string(summary.bytes) +
+           " bytes of sample data; nothing written";
 }
 
 }  // namespace cvx

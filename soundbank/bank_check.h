@@ -1,7 +1,9 @@
 #pragma once
 // bankbuild --check: what a build would meet, found without writing anything.
 
+#include <cstdint>
 #include <ostream>
+#include <string>
 
 namespace cvx {
 
@@ -18,8 +20,19 @@ namespace cvx {
 //   big.wav: the bank would pass 2 GiB with this sample of ... bytes   (once)
 // and the refusals of a whole listing (UTF-16 or UTF-32 text, lines without one
 // entry); then a summary, "12 samples, 345678 bytes of sample data". Writes and
-// removes no file. Returns 0 when the bank would build with no line skipped, 1
-// otherwise; a listing that cannot be opened or read fails as a build does.
-int check_bank(std::ostream& out);
+// removes no file. Its exit code is 0 when the bank would build with no line
+// skipped, 1 otherwise; a listing that cannot be opened or read fails as a build
+// does.
+struct CheckSummary {
+    int exit_code = 0;
+    std::uint64_t samples = 0;
+    std::uint64_t bytes = 0;
+};
+CheckSummary check_bank(std::ostream& out);
+
+// What a check did, for the line that closes a console of its own: "the bank
+// would build: 12 samples, 345678 bytes of sample data; nothing written", or that
+// it would not as it is.
+std::string check_done_text(const CheckSummary& summary);
 
 }  // namespace cvx

@@ -9,6 +9,7 @@
 #include "soundbank/bank_build.h"
 #include "soundbank/bank_check.h"
 #include "soundbank/command_line.h"
+#include "soundbank/console_close.h"
 
 namespace {
 
@@ -26,14 +27,25 @@ constexpr ToolUsage kUsage = {
     "lines but no entry, or that is UTF-16 or UTF-32 text, is refused.\n",
     "--check",
     "  --check    read the listing and the WAV files, write nothing, and print one\n"
-    "             line per finding (a skipped line, a WAV file that cannot be read\n"
-    "             or converted, one that will be converted, a bank past 2 GiB),\n"
-    "             then the number of samples and bytes; exit code 0 when the bank\n"
-    "             would build with no line skipped, 1 otherwise\n"};
+    "             line per finding (sfx.SDT or sfx.RAW that could not be replaced:\n"
+    "             a folder that may not be written, a read-only file; a skipped\n"
+    "             line, a WAV file that cannot be read or converted, one that will\n"
+    "             be converted, a bank past 2 GiB), then the number of samples and\n"
+    "             bytes; exit code 0 when the bank would build with no line\n"
+    "             skipped, 1 otherwise\n"};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return cvx::run_console_tool(
-        argc, argv, kUsage, [] { cvx::build_bank(std::cerr); }, [] { return cvx::check_bank(std::cout); });
+        argc, argv, kUsage,
+        [] {
+            const cvx::BuiltBank bank = cvx::build_bank(std::cerr);
+            return cvx::WorkDone{0,
+                                 cvx::build_done_text(bank.samples, bank.bytes, cvx::current_folder_text())};
+        },
+        [] {
+            const cvx::CheckSummary summary = cvx::check_bank(std::cout);
+            return cvx::WorkDone{summary.exit_code, cvx::check_done_text(summary)};
+        });
 }

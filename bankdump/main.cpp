@@ -5,6 +5,7 @@
 
 #include "soundbank/bank_dump.h"
 #include "soundbank/command_line.h"
+#include "soundbank/console_close.h"
 
 namespace {
 
@@ -21,4 +22,9 @@ constexpr ToolUsage kUsage = {
 
 }  // namespace
 
-int main(int argc, char** argv) { return cvx::run_console_tool(argc, argv, kUsage, cvx::dump_bank); }
+int main(int argc, char** argv) {
+    return cvx::run_console_tool(argc, argv, kUsage, [] {
+        const std::size_t wav_files = cvx::dump_bank();
+        return cvx::WorkDone{0, cvx::dump_done_text(wav_files, cvx::current_folder_text())};
+    });
+}

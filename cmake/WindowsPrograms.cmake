@@ -145,6 +145,8 @@ if(cvx_windows_tools STREQUAL "bankdump;bankbuild" AND TARGET cvx_soundbank_test
     LIBS cvx_wine_runner cvx_soundbank_test_support
     PROPERTIES ${CVX_WINE_TEST_PROPERTIES})
   add_dependencies(console_tools_wine_tests windows_programs)
+  target_compile_definitions(console_tools_wine_tests PRIVATE
+    CVX_VERSION="${CVX_VERSION}" CVX_PUBLISHER="${CVX_PUBLISHER}")
 endif()
 
 # The file layer's Windows code (SaveFile with ReplaceFileW and MoveFileExW) under

@@ -25,6 +25,14 @@ Error resolve_target(const std::string& target, std::string& resolved);
 // 0 when `path` does not exist or is a regular file that may be written.
 Error check_replaceable(const std::string& path);
 
+// True when `path` is a file with the read-only attribute (Windows only; false on
+// POSIX, where a file without write permission is what check_replaceable refuses).
+bool has_read_only_attribute(const std::string& path);
+
+// 0 when a new file may be made in `folder` ("" is the working folder) and renamed
+// there, found without making one.
+Error check_folder_writable(const std::string& folder);
+
 // Creates a new temporary file of `kind` beside `target`, locked for this program,
 // with the target's permissions when it exists. Where signals may end the program,
 // its name is noted for removal (interrupt_cleanup.h) before the file exists, so

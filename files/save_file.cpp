@@ -78,6 +78,23 @@ int remove_stale_temporaries(const std::vector<std::string>& targets, std::strin
     }
 }
 
+RewriteCheck check_rewrite(const std::string& target) {
+    RewriteCheck check;
+    std::string resolved = target;
+    Error e = detail::resolve_target(target, resolved);
+    check.folder = detail::folder_of(resolved);
+    if (e == 0) e = detail::check_replaceable(resolved);
+    if (e != 0) {
+        check.error = e;
+        check.obstacle = detail::has_read_only_attribute(resolved) ? RewriteCheck::Obstacle::ReadOnlyAttribute
+                                                                   : RewriteCheck::Obstacle::Target;
+    } else if ((e = detail::check_folder_writable(check.folder)) != 0) {
+        check.error = e;
+        check.obstacle = RewriteCheck::Obstacle::Folder;
+    }
+    return check;
+}
+
 SaveFile::SaveFile(std::string kind) : kind_(std::move(kind)) {}
 
 SaveFile::~SaveFile() { discard(); }

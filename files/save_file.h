@@ -92,6 +92,25 @@ private:
 // covered: a program killed exactly there leaves the first new and the second old.
 [[nodiscard]] Error commit_together(SaveFile& first, SaveFile& second);
 
+// What would keep a SaveFile from rewriting `target`, found without writing,
+// creating or renaming anything: the checks of open() on the target (symbolic
+// links followed), then whether its folder lets the temporary file be made there
+// and renamed over the target (on POSIX write and search permission, for root as
+// well on a read-only or immutable folder; on Windows a folder that refuses to
+// have files added).
+struct RewriteCheck {
+    enum class Obstacle {
+        None,
+        Target,             // the target itself is refused (a read-only file, a folder, ...)
+        ReadOnlyAttribute,  // Windows: the target has the read-only attribute
+        Folder,             // the target's folder may not be written
+    };
+    Obstacle obstacle = Obstacle::None;
+    Error error = 0;     // the error that the rewrite would meet
+    std::string folder;  // the target's folder with its separator, "" for the working folder
+};
+RewriteCheck check_rewrite(const std::string& target);
+
 // True when `name` (a file name without folder) is the name of a temporary file of
 // `kind`, as SaveFile makes them.
 bool is_temporary_name(std::string_view name, std::string_view kind);

@@ -62,6 +62,16 @@ Error check_replaceable(const std::string& path) {
     return 0;
 }
 
+bool has_read_only_attribute(const std::string&) { return false; }
+
+Error check_folder_writable(const std::string& folder) {
+    // The effective user's rights, as open() and rename() use them; for root only a
+    // read-only file system or an immutable folder refuses.
+    if (::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return errno;
+    return 0;
+}
+
 Error create_temporary(const std::string& target, std::string_view kind, std::string& temporary, File& file,
                        int& interrupt_slot) {
     struct stat target_stat {};

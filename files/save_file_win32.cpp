@@ -63,6 +63,28 @@ Error check_replaceable(const std::string& path) {
     return 0;
 }
 
+bool has_read_only_attribute(const std::string& path) {
+    std::wstring wide;
+    if (wide_path(path, wide) != 0) return false;
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// Opening the folder with the right to add files asks the same question as
+// creating one, without creating it. (A folder's read-only attribute is not
+// asked: Windows does not honour it for the files in the folder.)
+Error check_folder_writable(const std::string& folder) {
+    std::wstring wide;
+    if (Error e = wide_path(folder.empty() ? std::string(".") : folder, wide)) return e;
+    HANDLE h =
+        CreateFileW(wide.c_str(), FILE_ADD_FILE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return last_error();
+    CloseHandle(h);
+    return 0;
+}
+
 Error create_temporary(const std::string& target, std::string_view kind, std::string& temporary, File& file,
                        int& interrupt_slot) {
     interrupt_slot = -1;  // no signal handler removes files on Windows

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "failure.h"
+#include "files/message_text.h"
 #include "listing_reader.h"
 #include "text_io.h"
 
@@ -40,6 +41,19 @@ void append_converted(File& wav, const WavPlan& plan, std::string_view name, Fil
                 [&] { write_all(raw, sample.get(), static_cast<std::size_t>(plan.bank_bytes)); });
 }
 
+// Opens `file` to rewrite the bank file `name`. When the read-only attribute is
+// what refuses it, the failure's note says so.
+void open_bank_file(files::SaveFile& file, const std::string& name, const Where& where = Where::current()) {
+    try {
+        open_for_rewrite(file, name, where);
+    } catch (ToolFailure& failure) {
+        const files::RewriteCheck check = files::check_rewrite(name);
+        if (check.obstacle == files::RewriteCheck::Obstacle::ReadOnlyAttribute)
+            failure.set_note(replace_obstacle_note(name, check));
+        throw;
+    }
+}
+
 }  // namespace
 
 WavPlan plan_wav(File& wav, std::string_view name) {
@@ -65,6 +79,40 @@ std::string conversion_note(std::string_view name, const WavFormat& format) {
 std::string bank_full_note(std::string_view name, std::uint64_t bank_bytes) {
     return file_note(
         name, "the bank would pass 2 GiB with this sample of " + std::to_string(bank_bytes) + " bytes");
+}
+
+std::string replace_obstacle_note(std::string_view names, const files::RewriteCheck& check) {
+    using Obstacle = files::RewriteCheck::Obstacle;
+    const std::string reason = error_text(table_error_number(check.error));
+    switch (check.obstacle) {
+        case Obstacle::None:
+            break;
+        case Obstacle::ReadOnlyAttribute:
+            return file_note(names,
+                             "cannot replace: the file has the read-only attribute (untick \"Read-only\" in "
+                             "its Properties, or run attrib -r " +
+                                 files::message_text(names) + ")");
+        case Obstacle::Folder: {
+            std::string folder = check.folder;
+            if (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+            const std::string which = folder.empty() ? std::string("the current folder")
+                                                     : "the folder " + files::quoted_text(folder);
+            return file_note(names,
+                             "cannot replace: " + which + " may not be written (" + reason +
+                                 "): copy the files to a folder you may write to, or allow writing there");
+        }
+        case Obstacle::Target:
+            switch (files::error_kind(check.error)) {
+                case files::ErrorKind::IsFolder:
+                    return file_note(names, "cannot replace: " + reason + ": it is a folder");
+                case files::ErrorKind::AccessDenied:
+                    return file_note(names, "cannot replace: " + reason + ": the file may not be written");
+                default:
+                    break;
+            }
+            break;
+    }
+    return file_note(names, "cannot replace: " + reason);
 }
 
 SdtRecord append_sample(const ListingEntry& entry, std::int32_t raw_length, File& raw, std::ostream& notes,
@@ -104,7 +152,7 @@ SdtRecord append_sample(const ListingEntry& entry, std::int32_t raw_length, File
     return record;
 }
 
-void build_bank(std::ostream& notes) {
+BuiltBank build_bank(std::ostream& notes) {
     File inf = naming_file("sfx.INF", "cannot open", [] { return open_for_reading("sfx.INF"); });
     ListingReader listing(inf);
     if (const auto wide = listing.wide_text())
@@ -114,8 +162,8 @@ void build_bank(std::ostream& notes) {
     // Dropped before the end, each removes its temporary file.
     files::SaveFile sdt{std::string(kBankTemporaryKind)};
     files::SaveFile raw{std::string(kBankTemporaryKind)};
-    naming_file("sfx.SDT", "cannot write", [&] { open_for_rewrite(sdt, "sfx.SDT"); });
-    naming_file("sfx.RAW", "cannot write", [&] { open_for_rewrite(raw, "sfx.RAW"); });
+    naming_file("sfx.SDT", "cannot write", [&] { open_bank_file(sdt, "sfx.SDT"); });
+    naming_file("sfx.RAW", "cannot write", [&] { open_bank_file(raw, "sfx.RAW"); });
     BufferedWriter index(sdt.file());
 
     std::int32_t raw_length = 0;  // the offset of the next sample
@@ -147,6 +195,7 @@ void build_bank(std::ostream& notes) {
     });
     naming_file("sfx.SDT and sfx.RAW", "cannot put the new bank in place",
                 [&] { check_os_error(files::commit_together(raw, sdt)); });
+    return {entries, static_cast<std::uint64_t>(raw_length)};
 }
 
 }  // namespace cvx

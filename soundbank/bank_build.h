@@ -40,6 +40,13 @@ std::string conversion_note(std::string_view name, const WavFormat& format);
 // The note of a sample that does not fit the bank's signed 32-bit offsets.
 std::string bank_full_note(std::string_view name, std::uint64_t bank_bytes);
 
+// What a check says, and a build's note, about the bank file `names` ("sfx.SDT",
+// or "sfx.SDT and sfx.RAW" when their folder refuses both) that `check` found
+// cannot be replaced, with what the user can do about it:
+//   sfx.SDT: cannot replace: the file has the read-only attribute (untick ...)
+//   sfx.SDT and sfx.RAW: cannot replace: the current folder may not be written ...
+std::string replace_obstacle_note(std::string_view names, const files::RewriteCheck& check);
+
 // One entry of the listing: opens its WAV file (for reading only), reads it by
 // plan_wav and appends its sample to `raw`, which holds `raw_length` bytes so
 // far: the sample bytes as they are, or converted to 16-bit mono PCM (one line
@@ -59,6 +66,10 @@ SdtRecord append_sample(const ListingEntry& entry, std::int32_t raw_length, File
 // after the last entry. Throws the ToolFailure of the first operation that fails:
 // the previous sfx.SDT and sfx.RAW then stay as they were, and no temporary file
 // is left.
-void build_bank(std::ostream& notes);
+struct BuiltBank {
+    std::uint64_t samples = 0;
+    std::uint64_t bytes = 0;  // the length of the new sfx.RAW
+};
+BuiltBank build_bank(std::ostream& notes);
 
 }  // namespace cvx

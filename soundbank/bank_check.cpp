@@ -40,18 +40,38 @@ std::optional<std::uint64_t> check_wav(const std::string& name, std::ostream& ou
     }
 }
 
+// Whether a build could replace sfx.SDT and sfx.RAW, asked without writing: one
+// finding for each that it could not, or one for both when their folder refuses
+// them. True when there is none.
+bool check_bank_files(std::ostream& out) {
+    using Obstacle = files::RewriteCheck::Obstacle;
+    const files::RewriteCheck sdt = files::check_rewrite("sfx.SDT");
+    const files::RewriteCheck raw = files::check_rewrite("sfx.RAW");
+    if (sdt.obstacle == Obstacle::Folder && raw.obstacle == Obstacle::Folder && sdt.folder == raw.folder) {
+        out << replace_obstacle_note("sfx.SDT and sfx.RAW", sdt) << '\n';
+        return false;
+    }
+    if (sdt.obstacle != Obstacle::None) out << replace_obstacle_note("sfx.SDT", sdt) << '\n';
+    if (raw.obstacle != Obstacle::None) out << replace_obstacle_note("sfx.RAW", raw) << '\n';
+    return sdt.obstacle == Obstacle::None && raw.obstacle == Obstacle::None;
+}
+
 }  // namespace
 
-int check_bank(std::ostream& out) {
+CheckSummary check_bank(std::ostream& out) {
     File inf = naming_file("sfx.INF", "cannot open", [] { return open_for_reading("sfx.INF"); });
     ListingReader listing(inf);
     bool builds = true;
     std::uint64_t samples = 0;
     std::uint64_t bytes = 0;
-    if (const auto wide = listing.wide_text()) {
+    const auto wide = listing.wide_text();
+    if (wide) {
         out << file_note("sfx.INF", *wide) << '\n';
         builds = false;
-    } else {
+    }
+    // A build opens the new bank's files before it reads any WAV file.
+    if (!check_bank_files(out)) builds = false;
+    if (!wide) {
         std::size_t entries = 0;
         bool full = false;
         SkippedLines skipped;
@@ -82,7 +102,15 @@ int check_bank(std::ostream& out) {
     }
     out << samples << (samples == 1 ? " sample, " : " samples, ") << bytes << " bytes of sample data\n";
     out.flush();
-    return builds ? 0 : 1;
+    return {builds ? 0 : 1, samples, bytes};
+}
+
+std::string check_done_text(const CheckSummary& summary) {
+    if (summary.exit_code != 0)
+        return "the bank would not build as it is: see the lines above; nothing written";
+    return "the bank would build: " + std::to_string(summary.samples) +
+           (summary.samples == 1 ? " sample, " : " samples, ") + std::to_string(summary.bytes) +
+           " bytes of sample data; nothing written";
 }
 
 }  // namespace cvx

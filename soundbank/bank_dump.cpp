@@ -37,7 +37,7 @@ void write_record_wav(const SdtRecord& record, File& raw, File& wav, std::string
     }
 }
 
-void dump_bank() {
+std::size_t dump_bank() {
     File sdt = naming_file("sfx.SDT", "cannot open", [] { return open_for_reading("sfx.SDT"); });
     File raw = naming_file("sfx.RAW", "cannot open", [] { return open_for_reading("sfx.RAW"); });
     // A run that was killed could not remove its temporary listing.
@@ -94,6 +94,7 @@ void dump_bank() {
     });
     naming_file("sfx.RAW", "cannot read", [&] { close_file(raw); });
     naming_file("sfx.SDT", "cannot read", [&] { close_file(sdt); });
+    return counter;
 }
 
 }  // namespace cvx

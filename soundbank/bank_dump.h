@@ -36,6 +36,7 @@ void write_record_wav(const SdtRecord& record, File& raw, File& wav, std::string
 // nothing more. Throws the ToolFailure of the first operation that fails: the
 // previous sfx.INF then stays as it was (or there is none, as before), so that no
 // listing of part of the bank is ever left to be built into a short bank.
-void dump_bank();
+// Returns the number of WAV files written.
+std::size_t dump_bank();
 
 }  // namespace cvx

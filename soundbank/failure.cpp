@@ -102,12 +102,16 @@ int run_tool(const char* argv0, const std::function<void()>& main_sequence) {
 }
 
 int run_tool_for_code(const char* argv0, const std::function<int()>& main_sequence) {
+    return run_tool_to_end(argv0, main_sequence).exit_code;
+}
+
+ToolEnd run_tool_to_end(const char* argv0, const std::function<int()>& main_sequence) {
     // Allocations that no step names a file for report like a sample that does not
     // fit, from this site.
     const auto unattributed = std::source_location::current();
     try {
         try {
-            return main_sequence();
+            return {main_sequence(), std::nullopt};
         } catch (const std::bad_alloc&) {
             fail_out_of_memory(unattributed);
         }
@@ -116,7 +120,7 @@ int run_tool_for_code(const char* argv0, const std::function<int()>& main_sequen
         // Nothing is left to tell the user when even the report cannot be written.
         (void)files::write_standard_output(
             format_report(failure.kind(), failure.error(), executable_name(argv0), failure.site()));
-        return 1;
+        return {1, failure.note().empty() ? failure.reason() : failure.note()};
     }
 }
 

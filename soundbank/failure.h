@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <new>
+#include <optional>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -104,5 +105,14 @@ std::string module_name_from_path(std::string_view path);
 int run_tool(const char* argv0, const std::function<void()>& main_sequence);
 // The same for a run that ends with an exit code of its own (bankbuild --check).
 int run_tool_for_code(const char* argv0, const std::function<int()>& main_sequence);
+
+// How run_tool_to_end ended: the exit code and, after a failure, what stopped the
+// run (the failure's note, or the report's text when it has none).
+struct ToolEnd {
+    int exit_code = 0;
+    std::optional<std::string> failure;
+};
+// run_tool_for_code, telling what stopped a run that failed.
+ToolEnd run_tool_to_end(const char* argv0, const std::function<int()>& main_sequence);
 
 }  // namespace cvx

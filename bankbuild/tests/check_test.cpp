@@ -237,6 +237,118 @@ TEST(BankbuildCheckFailure, MissingListingIsReported) {
     EXPECT_EQ(snapshot(dir.path()), before);
 }
 
+// The bank files that a build could not replace: the check finds them without
+// writing anything and fails, and the build that follows does fail on them and
+// leaves the previous bank as it was.
+struct RefusedBankCase {
+    const char* name;
+    std::function<bool(const TempDir&)> setup;  // false: the system cannot make the case
+    RunAs user;
+    std::string finding;     // the check's line about the bank's files
+    std::string build_note;  // the build's line on standard error
+};
+
+void PrintTo(const RefusedBankCase& c, std::ostream* os) { *os << c.name; }
+
+// A bank, a WAV file and a listing that builds, open to every user.
+void buildable_bank(const TempDir& d) {
+    write_file(d / "sfx.SDT", sdt_bytes({{0, 3, 8000, 1, 2}}));
+    write_file(d / "sfx.RAW", "old");
+    write_file(d / "good.wav", wav_file(pcm16({1, 2, 3}), 22050));
+    write_file(d / "sfx.INF", listing_header() + "good.wav\t0\t-1\r\n");
+    for (const char* name : {"sfx.SDT", "sfx.RAW"})
+        fs::permissions(d / name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                      fs::perms::group_write | fs::perms::others_read |
+                                      fs::perms::others_write);
+    fs::permissions(d.path(), fs::perms::all);
+}
+
+constexpr fs::perms kReadAndSearch = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+
+const std::string kFolderAdvice = "copy the files to a folder you may write to, or allow writing there";
+
+const RefusedBankCase kRefusedBankCases[] = {
+    {"ReadOnlyFolder",
+     [](const TempDir& d) {
+         buildable_bank(d);
+         fs::permissions(d.path(), kReadAndSearch);
+         return true;
+     },
+     RunAs::Unprivileged,
+     "sfx.SDT and sfx.RAW: cannot replace: the current folder may not be written (File access denied): " +
+         kFolderAdvice,
+     "sfx.SDT: cannot write: File access denied"},
+    // Root may write in any folder, but not in an immutable one.
+    {"ImmutableFolder",
+     [](const TempDir& d) {
+         buildable_bank(d);
+         return set_immutable(d.path(), true);
+     },
+     RunAs::TestUser,
+     "sfx.SDT and sfx.RAW: cannot replace: the current folder may not be written (File access denied): " +
+         kFolderAdvice,
+     "sfx.SDT: cannot write: File access denied"},
+    // The link is followed, as the build follows it: the file it leads to is
+    // replaced, in the folder it lies in.
+    {"IndexLinkedIntoAReadOnlyFolder",
+     [](const TempDir& d) {
+         buildable_bank(d);
+         fs::create_directory(d / "disc");
+         fs::rename(d / "sfx.SDT", d / "disc" / "sfx.SDT");
+         fs::create_symlink("disc/sfx.SDT", d / "sfx.SDT");
+         fs::permissions(d / "disc", kReadAndSearch);
+         return true;
+     },
+     RunAs::Unprivileged,
+     "sfx.SDT: cannot replace: the folder \"disc\" may not be written (File access denied): " + kFolderAdvice,
+     "sfx.SDT: cannot write: File access denied"},
+    {"ReadOnlySampleFile",
+     [](const TempDir& d) {
+         buildable_bank(d);
+         fs::permissions(d / "sfx.RAW", fs::perms::owner_read | fs::perms::others_read);
+         return true;
+     },
+     RunAs::TestUser, "sfx.RAW: cannot replace: File access denied: the file may not be written",
+     "sfx.RAW: cannot write: File access denied"},
+    {"IndexIsAFolder",
+     [](const TempDir& d) {
+         buildable_bank(d);
+         fs::remove(d / "sfx.SDT");
+         fs::create_directory(d / "sfx.SDT");
+         return true;
+     },
+     RunAs::TestUser, "sfx.SDT: cannot replace: File access denied: it is a folder",
+     "sfx.SDT: cannot write: File access denied"},
+};
+
+class BankbuildCheckOfTheBankFiles : public testing::TestWithParam<RefusedBankCase> {};
+
+TEST_P(BankbuildCheckOfTheBankFiles, FindsWhatTheBuildRefuses) {
+    const RefusedBankCase& c = GetParam();
+    TempDir dir;
+    if (!c.setup(dir)) GTEST_SKIP() << "the system cannot make this case here";
+    const auto before = snapshot(dir.path());
+    {
+        FolderChanges changes(dir.path());
+        ASSERT_TRUE(changes.watching()) << "inotify: " << errno;
+        const ToolRun check = run_tool_in(kExe, dir.path(), {"--check"}, {}, {}, c.user);
+        EXPECT_EQ(check.exit_code, 1) << check.out;
+        EXPECT_EQ(check.out, c.finding + "\n1 sample, 6 bytes of sample data\n");
+        EXPECT_EQ(check.err, "");
+        EXPECT_EQ(changes.names(), std::vector<std::string>{});
+        EXPECT_EQ(snapshot(dir.path()), before);
+    }
+    const ToolRun build = run_tool_in(kExe, dir.path(), {}, {}, {}, c.user);
+    EXPECT_EQ(build.exit_code, 1) << build.out;
+    EXPECT_NE(report_address(build.out, "EInOutError", "bankbuild", "File access denied"), "") << build.out;
+    EXPECT_EQ(build.err, c.build_note + "\n");
+    EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, BankbuildCheckOfTheBankFiles, testing::ValuesIn(kRefusedBankCases),
+                         [](const testing::TestParamInfo<RefusedBankCase>& info) { return info.param.name; });
+
 // A check says what a build then does: the same notes, the same samples.
 TEST(BankbuildCheckAndBuild, AgreeOnNotesAndSize) {
     TempDir dir;

@@ -179,9 +179,9 @@ TEST(CorvatexCliUnderWine, MessagesAndHelpSpeakWindows) {
         if (c == '\\') c = '/';
     const cvx::test::wine::Result failed =
         cvx::test::wine::run({cvx::test::wine::windows_program("corvatex-cli.exe"), "compose", "-o", typed},
-                             catalogue, 120, {{"LC_ALL", "C.UTF-8"}}, dir / "err");
+                             catalogue, 120, {{"LC_ALL", "C.UTF-8"}});
     EXPECT_EQ(failed.exit_code, 1);
-    const std::string err = without_carriage_returns(read_bytes(dir / "err"));
+    const std::string err = without_carriage_returns(failed.err);
     EXPECT_NE(err.find("Cannot write \"" + target + "\": "), std::string::npos) << err;
 
     const Outcome help = run_windows({"--help"}, catalogue);

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <thread>
 
+#include "test_support/temp_dir.h"
+
 namespace cvx::test::wine {
 
 std::filesystem::path drive_c() { return std::filesystem::path(CVX_WINE_PREFIX) / "drive_c"; }
@@ -49,10 +51,11 @@ cvx::test::ChildProcess start(const std::vector<std::string>& args,
 }
 
 Result run(const std::vector<std::string>& args, const std::filesystem::path& working_folder,
-           int timeout_seconds, const Environment& environment, const std::filesystem::path& error_file) {
+           int timeout_seconds, const Environment& environment) {
+    const cvx::test::TempDir capture;
     const cvx::test::RunResult result =
-        start(args, working_folder, timeout_seconds, environment, error_file).wait();
-    return {result.exit_code, result.out};
+        start(args, working_folder, timeout_seconds, environment, capture / "err").wait();
+    return {result.exit_code, result.out, cvx::test::read_file(capture / "err")};
 }
 
 Holder::Holder(const std::filesystem::path& folder, const std::string& command, const std::string& path)

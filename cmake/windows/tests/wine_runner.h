@@ -14,6 +14,7 @@ namespace cvx::test::wine {
 struct Result {
     int exit_code = -1;  // the program's exit code (mod 256); 124 when the time limit hit
     std::string out;     // standard output, bytes as they arrived
+    std::string err;     // standard error, bytes as they arrived
 };
 
 // The prefix's C: drive on the Linux side.
@@ -31,7 +32,7 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 // Starts `wine <args...>` in `working_folder` (the Linux side; empty keeps the
 // current one), without a display, stopped after `timeout_seconds`. `environment`
 // is set on top of the prefix's own (LC_ALL=C unless it says otherwise). Standard
-// error goes to `error_file` when one is named, else nowhere.
+// error goes to `error_file`, or nowhere.
 cvx::test::ChildProcess start(const std::vector<std::string>& args,
                               const std::filesystem::path& working_folder = {}, int timeout_seconds = 120,
                               const Environment& environment = {},
@@ -39,8 +40,7 @@ cvx::test::ChildProcess start(const std::vector<std::string>& args,
 
 // The same, waiting for it to end.
 Result run(const std::vector<std::string>& args, const std::filesystem::path& working_folder = {},
-           int timeout_seconds = 120, const Environment& environment = {},
-           const std::filesystem::path& error_file = {});
+           int timeout_seconds = 120, const Environment& environment = {});
 
 // save_file_probe.exe holding a file open without delete sharing ("hold"), or a
 // SaveFile's temporary file ("hold-temporary"), in `folder` until release(), as

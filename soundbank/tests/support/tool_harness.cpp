@@ -68,9 +68,10 @@ std::string sample_bytes(std::size_t size, unsigned seed) {
 }
 
 ToolRun run_tool_in(const std::string& exe, const fs::path& dir, const std::vector<std::string>& arguments,
-                    Limits limits, const BindMount& bind) {
+                    Limits limits, const BindMount& bind, RunAs user) {
     TempDir capture;
     ChildOptions options;
+    options.unprivileged = user == RunAs::Unprivileged;
     options.working_folder = dir;
     options.limits = limits;
     options.bind = bind;

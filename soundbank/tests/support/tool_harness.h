@@ -41,11 +41,16 @@ struct ToolRun {
     std::string err;  // standard error, byte for byte
 };
 
+// Who runs a tool: the test's own user, or, when the test runs as root, the
+// unprivileged user 65534 for whom permission checks apply (the folder it works
+// in must then be open to others).
+enum class RunAs { TestUser, Unprivileged };
+
 // Runs `exe` with `arguments` in `dir` and waits for it; standard error lands
 // outside `dir`.
 ToolRun run_tool_in(const std::string& exe, const fs::path& dir,
                     const std::vector<std::string>& arguments = {}, Limits limits = {},
-                    const BindMount& bind = {});
+                    const BindMount& bind = {}, RunAs user = RunAs::TestUser);
 
 // A WAV file of any layout: "RIFF", a size, "WAVE", then `chunks` as they are.
 std::string riff_wave(const std::string& chunks);

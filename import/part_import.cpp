@@ -75,9 +75,12 @@ ImportResult import_selected_parts(const Catalogue& catalogue, const QImage& sou
             return refuse("the name \"" + shown_name(row.name) + "\" cannot be used: " + why + ".");
 
         const fs::path list = catalogue.resolve(import_list_file(c));
-        std::string data, reason;
+        std::string data, reason, content;
         if (!read_whole_file(catalogue.root() / list, data, reason))
             return refuse("the list file \"" + list.string() + "\" cannot be read: " + reason + ".");
+        if (std::string why = list_with_name(data, row.name, content); !why.empty())
+            return refuse("the name \"" + shown_name(row.name) + "\" cannot be added to the list file \"" +
+                          list.string() + "\": " + why + ".");
 
         const fs::path picture = catalogue.resolve(import_picture_path(c, row.name));
         if (fs::exists(catalogue.root() / picture, ec) &&

@@ -12,6 +12,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/file_access.h"
 #include "catalogue/list_field.h"
+#include "catalogue/list_text.h"
 #include "catalogue/part_region.h"
 #include "catalogue/path_resolution.h"
 #include "files/message_text.h"
@@ -74,6 +75,9 @@ private:
             return false;
         }
         check_line_ends(data);
+        // Names are checked, and their pictures looked up, by their letters, as the
+        // editor shows and opens them.
+        const ListEncoding encoding = list_encoding(data);
         ListFieldReader reader(data);
         std::string name;
         if (!reader.read_list_field(name)) {
@@ -81,7 +85,7 @@ private:
             return false;
         }
         for (;;) {
-            check_entry(name, reader.field_line());
+            check_entry(name_letters(name, encoding), reader.field_line());
             if (reader.at_end()) return true;
             reader.read_list_field(name);
         }

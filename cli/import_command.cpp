@@ -2,6 +2,7 @@
 // dialog does, with the same checks on every name before anything is written.
 
 #include "catalogue/ascii_case.h"
+#include "catalogue/list_text.h"
 #include "files/message_text.h"
 #include "import/part_import.h"
 #include "skin/picture.h"
@@ -38,7 +39,8 @@ int run_import(const Arguments& arguments) {
         const PartCategory c = kImportCategories[i];
         const QString option = QString::fromStdString(import_option(c));
         if (!parser.is_set(option)) continue;
-        rows[i] = ImportRow{true, parser.value(option)};
+        // The name is text: its letters, as the lists read names (catalogue/list_text.h).
+        rows[i] = ImportRow{true, text_letters(parser.value(option))};
         any = true;
         // The dialog passes over a row without a name; here a name was asked for.
         if (rows[i].name.empty())

@@ -108,12 +108,11 @@ TEST(Import, AnAnsiListFileTakesANameInItsCodePageAndRefusesOneItCannotHold) {
                  "an"},
                 {dir.path()});
     EXPECT_EQ(refused.exit_code, 1);
-    EXPECT_EQ(
-        refused.err,
-        "corvatex-cli: import: Hands: the name \"\xD0\x96"
-        "an\" cannot be added to the list file "
-        "\"Hands/content.txt\": it is ANSI text (Windows-1252), which has no letter "
-        "\"\xD0\x96\"; saved as UTF-8 it can hold every name. Nothing has been imported.\n");
+    EXPECT_EQ(refused.err,
+              "corvatex-cli: import: Hands: the name \"\xD0\x96"
+              "an\" cannot be added to the list file "
+              "\"Hands/content.txt\": it is ANSI text (Windows-1252), which has no letter "
+              "\"\xD0\x96\"; saved as UTF-8 it can hold every name. Nothing has been imported.\n");
     EXPECT_EQ(snapshot(dir.path()), before);
 
     const CliResult run =

@@ -411,12 +411,11 @@ TEST(ImportRefusal, ALetterAnAnsiListFileCannotHoldWritesNothing) {
                                                              "an"}}));
     EXPECT_EQ(r.outcome, ImportResult::Outcome::Refused);
     EXPECT_EQ(r.refused_category, PartCategory::Hands);
-    EXPECT_EQ(
-        r.message,
-        "Row \"Hands\": the name \"\xD0\x96"
-        "an\" cannot be added to the list file \"Hands/content.txt\": "
-        "it is ANSI text (Windows-1252), which has no letter \"\xD0\x96\"; saved as UTF-8 it "
-        "can hold every name.\nNothing has been imported.");
+    EXPECT_EQ(r.message,
+              "Row \"Hands\": the name \"\xD0\x96"
+              "an\" cannot be added to the list file \"Hands/content.txt\": "
+              "it is ANSI text (Windows-1252), which has no letter \"\xD0\x96\"; saved as UTF-8 it "
+              "can hold every name.\nNothing has been imported.");
     EXPECT_EQ(cat.snapshot(), before);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// ASCII letter case, the only case the catalogue folds: its names are single-byte
-// text whose bytes above 127 stand for themselves.
+// ASCII letter case, the only case the catalogue folds (as the file systems that
+// hold catalogues all do): bytes above 127 stand for themselves.
 
 #include <algorithm>
 #include <string>

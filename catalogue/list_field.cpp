@@ -3,6 +3,8 @@
 #include <cerrno>
 
 #include "file_access.h"
+#include "files/message_text.h"
+#include "list_text.h"
 #include "path_resolution.h"
 
 namespace cvx {
@@ -60,11 +62,14 @@ void ListFieldReader::skip_blank_lines() {
     }
 }
 
+ListFieldReader::ListFieldReader(std::string_view data) : data_(data), pos_(byte_order_mark_size(data)) {}
+
 bool ListFieldReader::at_end() const { return pos_ >= data_.size(); }
 
 bool ListFieldReader::read_list_field(std::string& field) {
     field.clear();
-    if (pos_ == 0) skip_blank_lines();  // blank lines at the start of the file
+    if (!started_) skip_blank_lines();  // blank lines at the start of the file
+    started_ = true;
     if (at_end()) return false;
     field_line_ = line_ends_passed_ + 1;
 
@@ -112,6 +117,13 @@ bool read_list_fields(std::string_view data, std::vector<std::string>& fields) {
     return true;
 }
 
+bool read_list_names(std::string_view data, std::vector<std::string>& names) {
+    if (!read_list_fields(data, names)) return false;
+    const ListEncoding encoding = list_encoding(data);
+    for (std::string& name : names) name = name_letters(name, encoding);
+    return true;
+}
+
 std::string list_line_for(const std::string& entry) {
     std::vector<std::string> fields;
     if (read_list_fields(entry + "\r\n", fields) && fields.size() == 1 && fields[0] == entry) return entry;
@@ -126,10 +138,38 @@ Status read_list_file(const Catalogue& catalogue, const std::string& catalogue_p
     std::string reason;
     if (!read_whole_file(catalogue.root() / shown, data, reason))
         return Status::failure(FileAction::Read, shown.string(), reason);
-    if (!read_list_fields(data, fields))
+    if (!read_list_names(data, fields))
         return Status::failure(FileAction::Read, shown.string(),
                                "the list file is empty (input past end of file)");
     return Status::success();
+}
+
+std::string list_with_name(std::string_view data, const std::string& name, std::string& content) {
+    const ListEncoding encoding = list_encoding(data);
+    std::string missing;
+    const std::optional<std::string> name_in_file = name_bytes(name, encoding, &missing);
+    if (!name_in_file)
+        return "it is ANSI text (" + ansi_code_page_name() + "), which has no letter " +
+               files::quoted_text(missing) + "; saved as UTF-8 it can hold every name";
+
+    std::vector<std::string> entries;
+    if (!read_list_fields(data, entries)) entries.clear();  // no entry yet
+    std::string rewritten(data.substr(0, byte_order_mark_size(data)));
+    rewritten.reserve(data.size() + 2 * entries.size() + name_in_file->size() + 2);
+    for (const std::string& entry : entries) rewritten += list_line_for(entry) + "\r\n";
+    rewritten += *name_in_file + "\r\n";
+
+    // Text dropped by the reading rule (behind a closing quote) may have been all
+    // that made the file ANSI; the names must not change their letters.
+    std::vector<std::string> before, after;
+    if (!read_list_names(data, before)) before.clear();
+    before.push_back(name);
+    if (!read_list_names(rewritten, after) || after != before)
+        return "adding the name would change the letters of the names listed (the file is ANSI text only "
+               "through text behind a closing quote, which the rewrite drops); saved as UTF-8 it can take "
+               "the name";
+    content = std::move(rewritten);
+    return {};
 }
 
 Status append_part_name(const Catalogue& catalogue, const std::string& list_file, const std::string& name) {
@@ -139,14 +179,9 @@ Status append_part_name(const Catalogue& catalogue, const std::string& list_file
     if (!read_whole_file(path, data, reason))
         return Status::failure(FileAction::Read, shown.string(), reason);
 
-    std::vector<std::string> entries;
-    if (!read_list_fields(data, entries)) entries.clear();  // no entry yet
-
     std::string content;
-    content.reserve(data.size() + 2 * entries.size() + name.size() + 2);
-    for (const std::string& entry : entries) content += list_line_for(entry) + "\r\n";
-    content += name + "\r\n";
-
+    if (std::string why = list_with_name(data, name, content); !why.empty())
+        return Status::failure(FileAction::Write, shown.string(), why);
     if (!write_whole_file(path, content, reason))
         return Status::failure(FileAction::Write, shown.string(), reason);
     return Status::success();

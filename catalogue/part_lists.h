@@ -39,12 +39,13 @@ inline constexpr bool is_accessory(PartCategory c) {
 }
 
 // Order of the six base lists: alphabetical ignoring case, compared byte by byte
-// with the ASCII letters folded to lower case (bytes above 127 compare by value).
+// with the ASCII letters folded to lower case (other letters by their UTF-8 bytes).
 inline bool less_ignoring_case(const std::string& a, const std::string& b) {
     return less_ignoring_ascii_case(a, b);
 }
 
-// Part names are the bytes of the list file, unchanged (single-byte text).
+// Part names are text, as UTF-8: the letters of the names of the list files, read
+// by the list-text rule (list_text.h).
 class PartLists {
 public:
     virtual ~PartLists() = default;

@@ -12,6 +12,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/file_access.h"
 #include "catalogue/list_field.h"
+#include "catalogue/list_text.h"
 #include "catalogue/part_region.h"
 #include "catalogue/path_resolution.h"
 #include "files/message_text.h"
@@ -30,6 +31,15 @@ constexpr QRgb kRgb = 0xffffffu;
 constexpr QRgb kWhite = 0xffffffu;
 
 std::string quoted(const std::string& text) { return files::quoted_text(text); }
+
+// A path as findings name it: its text (files/path_text, as the program spells
+// paths) with '/' between components. (std::filesystem's own narrow strings take
+// other code pages on Windows, in which a name such as "Müller" would not come back.)
+std::string finding_path(const fs::path& path) {
+    std::string text = files::from_fs_path(path);
+    if (fs::path::preferred_separator == '\\') std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+}
 
 std::string at(int x, int y) { return std::to_string(x) + ", " + std::to_string(y); }
 
@@ -67,13 +77,16 @@ private:
     // The list file and every entry of it; false when the list file names no part.
     bool check_list() {
         const fs::path list = catalogue_.resolve(list_file_path(c_));
-        list_ = list.generic_string();
+        list_ = finding_path(list);
         std::string data, reason;
         if (!read_whole_file(catalogue_.root() / list, data, reason)) {
             add(0, Severity::Error, "cannot read the list file: " + reason);
             return false;
         }
         check_line_ends(data);
+        // Names are checked, and their pictures looked up, by their letters, as the
+        // editor shows and opens them.
+        const ListEncoding encoding = list_encoding(data);
         ListFieldReader reader(data);
         std::string name;
         if (!reader.read_list_field(name)) {
@@ -81,7 +94,7 @@ private:
             return false;
         }
         for (;;) {
-            check_entry(name, reader.field_line());
+            check_entry(name_letters(name, encoding), reader.field_line());
             if (reader.at_end()) return true;
             reader.read_list_field(name);
         }
@@ -131,9 +144,9 @@ private:
         const fs::path folder = catalogue_.locate(category_info(c_).folder);
         if (std::string why = check_part_name(name, folder.string()); !why.empty()) {
             add(line, Severity::Error, quoted(name) + ": the part import would refuse this name: " + why);
-            named_.insert(catalogue_.resolve(part_picture_path(c_, name)).generic_string());
+            named_.insert(finding_path(catalogue_.resolve(part_picture_path(c_, name))));
             if (is_accessory(c_))
-                named_.insert(catalogue_.resolve(alpha_picture_path(c_, name)).generic_string());
+                named_.insert(finding_path(catalogue_.resolve(alpha_picture_path(c_, name))));
             return;
         }
 
@@ -146,7 +159,7 @@ private:
             return;
         }
 
-        const std::string part_path = catalogue_.resolve(part_picture_path(c_, name)).generic_string();
+        const std::string part_path = finding_path(catalogue_.resolve(part_picture_path(c_, name)));
         const PictureResult part = read_named(part_path);
         if (!part.ok())
             add(line, Severity::Error,
@@ -155,7 +168,7 @@ private:
             check_size(name, line, "picture", part_path, part.image);
         if (!is_accessory(c_)) return;
 
-        const std::string alpha_path = catalogue_.resolve(alpha_picture_path(c_, name)).generic_string();
+        const std::string alpha_path = finding_path(catalogue_.resolve(alpha_picture_path(c_, name)));
         const PictureResult alpha = read_named(alpha_path);
         if (!alpha.ok()) {
             add(line, Severity::Error,
@@ -192,7 +205,7 @@ private:
     // Reads a picture the catalogue names and remembers that it is named.
     PictureResult read_named(const std::string& path) {
         named_.insert(path);
-        return load_picture((catalogue_.root() / path).string());
+        return load_picture(files::from_fs_path(catalogue_.root() / files::to_fs_path(path)));
     }
 
     void check_size(const std::string& name, int line, const char* what, const std::string& path,
@@ -209,16 +222,16 @@ private:
     // A picture in the category folder that no entry names (a part picture or, for
     // accessories, an alpha picture).
     void note_unlisted_pictures() {
-        const std::string list_file_name = fs::path(list_).filename().string();
+        const fs::path list_file_name = files::to_fs_path(list_).filename();
         const fs::path folder = catalogue_.resolve(category_info(c_).folder);
         std::set<std::string> unlisted;
         std::error_code ec;
         for (fs::directory_iterator it(catalogue_.root() / folder, ec), end; !ec && it != end;
              it.increment(ec)) {
-            const std::string file = it->path().filename().string();
+            const fs::path file = it->path().filename();
             if (file == list_file_name || !it->is_regular_file(ec)) continue;
-            const std::string path = (folder / file).generic_string();
-            if (!named_.count(path) && is_picture(file, files::from_fs_path(it->path())))
+            const std::string path = finding_path(folder / file);
+            if (!named_.count(path) && is_picture(finding_path(file), files::from_fs_path(it->path())))
                 unlisted.insert(path);
         }
         for (const std::string& path : unlisted)

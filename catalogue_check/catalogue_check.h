@@ -1,7 +1,8 @@
 #pragma once
 // Checks a catalogue the way a part-pack author needs before publishing it. The
-// catalogue is read as the editor reads it (the same list reader, the same
-// case-insensitive paths, pictures recognised by content).
+// catalogue is read as the editor reads it (the same list reader and list-text
+// rule, the same case-insensitive paths, pictures recognised by content): a name's
+// picture is looked up by the name's letters.
 //
 // Errors: a missing, unreadable or empty list file; an entry whose picture is
 // missing, unreadable, damaged or cut short; an accessory without its alpha picture;

@@ -4,9 +4,11 @@
 // given on the command line, the catalogue folder they work on (never entered: the
 // working folder stays as it was) and messages.
 //
-// Arguments are bytes: part names and file names reach the catalogue exactly as
-// typed, whatever their encoding. They are carried through the parser as Latin-1
-// text (one character per byte), which gives every byte back unchanged.
+// Arguments are bytes: file names reach the file system exactly as typed, whatever
+// their encoding. They are carried through the parser as Latin-1 text (one
+// character per byte), which gives every byte back unchanged. Part names are text:
+// they are matched and imported by their letters (catalogue/list_text.h: UTF-8,
+// else the ANSI code page; on Windows the arguments always arrive as UTF-8).
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

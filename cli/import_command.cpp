@@ -2,6 +2,7 @@
 // dialog does, with the same checks on every name before anything is written.
 
 #include "catalogue/ascii_case.h"
+#include "catalogue/list_text.h"
 #include "files/message_text.h"
 #include "import/part_import.h"
 #include "skin/picture.h"
@@ -23,8 +24,9 @@ int run_import(const Arguments& arguments) {
         "Cuts the named parts out of SKIN (BMP, RLE, GIF or JPEG) into the catalogue, as the "
         "editor's import dialog does: each part from its fixed place, written as a 24-bit BMP "
         "named <N>.gif into its category folder, and N added as the last line of the folder's "
-        "content.txt. Every name is checked before anything is written; a refused name writes "
-        "nothing.");
+        "content.txt, in that file's own encoding (UTF-8, or ANSI text, which refuses a name "
+        "with a letter its code page lacks). Every name is checked before anything is written; a "
+        "refused name writes nothing.");
     parser.add_positional("SKIN", "The skin to cut the parts from.");
     for (PartCategory c : kImportCategories)
         parser.add_value_option(
@@ -38,7 +40,8 @@ int run_import(const Arguments& arguments) {
         const PartCategory c = kImportCategories[i];
         const QString option = QString::fromStdString(import_option(c));
         if (!parser.is_set(option)) continue;
-        rows[i] = ImportRow{true, parser.value(option)};
+        // The name is text: its letters, as the lists read names (catalogue/list_text.h).
+        rows[i] = ImportRow{true, text_letters(parser.value(option))};
         any = true;
         // The dialog passes over a row without a name; here a name was asked for.
         if (rows[i].name.empty())

@@ -2,6 +2,7 @@
 
 #include "catalogue/ascii_case.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/list_text.h"
 
 namespace cvx::cli {
 
@@ -20,8 +21,9 @@ Status PartCatalogue::load(Catalogue folder) {
 
 std::optional<std::string> PartCatalogue::find_entry(PartCategory c, const std::string& name) const {
     const int i = static_cast<int>(c);
-    if (auto it = exact_[i].find(name); it != exact_[i].end()) return it->second;
-    if (auto it = folded_[i].find(ascii_lowered(name)); it != folded_[i].end()) return it->second;
+    const std::string letters = text_letters(name);
+    if (auto it = exact_[i].find(letters); it != exact_[i].end()) return it->second;
+    if (auto it = folded_[i].find(ascii_lowered(letters)); it != folded_[i].end()) return it->second;
     return std::nullopt;
 }
 

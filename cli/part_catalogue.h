@@ -23,7 +23,9 @@ public:
 
     // The entry of category c's list that `name` picks: the entry spelled exactly
     // so, or else the first in list order that matches it ignoring case (catalogue
-    // names match without regard to case).
+    // names match without regard to case). Entries and `name` are compared by their
+    // letters: `name` is read as text_letters reads it (UTF-8, else the ANSI code
+    // page), the entries as their list files are (catalogue/list_text.h).
     std::optional<std::string> find_entry(PartCategory c, const std::string& name) const;
 
     // The lists, for composition; their entries stay as read.

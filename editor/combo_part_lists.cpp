@@ -1,6 +1,6 @@
 #include "combo_part_lists.h"
 
-#include <QStringDecoder>
+#include "catalogue/list_text.h"
 
 namespace cvx {
 
@@ -8,34 +8,12 @@ namespace {
 
 int idx(PartCategory c) { return static_cast<int>(c); }
 
-// Windows code page 1252: Latin-1 but for the bytes 0x80 to 0x9F, which hold the
-// euro sign, curly quotes, dashes and a few letters. The five bytes that the code
-// page leaves unassigned keep their Latin-1 control character, as Windows does.
-constexpr char16_t kWindows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString from_windows_1252(const std::string& bytes) {
-    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (char ch : bytes) {
-        const auto byte = static_cast<unsigned char>(ch);
-        *out++ = (byte >= 0x80 && byte < 0xA0) ? QChar(kWindows1252High[byte - 0x80]) : QChar(byte);
-    }
-    return text;
-}
-
 }  // namespace
 
 ComboPartLists::ComboPartLists(const std::array<QComboBox*, kCategoryCount>& combos) : combos_(combos) {}
 
 QString ComboPartLists::display_text(const std::string& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (!utf8.hasError()) return text;
-    return from_windows_1252(bytes);
+    return QString::fromStdString(text_letters(bytes));
 }
 
 std::string ComboPartLists::typed_bytes(const QString& text) { return text.toStdString(); }

@@ -2,12 +2,12 @@
 // The eight part lists of the main window, as the core's PartLists over eight
 // editable combo boxes.
 //
-// Part names are bytes. Each entry keeps its bytes as item data (kNameRole) and
-// shows them as UTF-8 when they are valid UTF-8, else in Windows code page 1252,
-// the catalogues' home (every byte one character; 0x80 to 0x9F are the euro sign,
-// curly quotes, dashes and so on). Any name shows, and comes back unchanged:
-// current_text() gives the entry's own bytes when the shown text is that of an
-// entry, and the bytes last set through set_current_text(); a typed text that
+// Part names are UTF-8 text (the list files' names read by the list-text rule,
+// catalogue/list_text.h). Each entry keeps its name as item data (kNameRole) and
+// shows its letters; a text that is no UTF-8 (a message naming a file of such a
+// name) shows by the same rule, in the ANSI code page. Any name comes back
+// unchanged: current_text() gives the entry's own name when the shown text is that
+// of an entry, and the name last set through set_current_text(); a typed text that
 // matches neither comes back as UTF-8.
 //
 // The six base lists keep their entries sorted ignoring case (sorted_insert_position:

@@ -1,7 +1,8 @@
 // read_list_field over a whole list file. A file holds no entry exactly when it
 // holds nothing but blanks and line ends; only a quoted field holds a line end; and
 // the form in which the part import rewrites a list file (list_line_for, one entry
-// per CR LF line) reads back as the same entries.
+// per CR LF line) reads back as the same entries. A UTF-8 byte-order mark at the
+// start is no part of the file's text.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<std::string> fields;
     const bool any = cvx::read_list_fields(text, fields);
-    FUZZ_CHECK(any == (text.find_first_not_of(" \t\r\n") != std::string_view::npos));
+    const std::string_view body = text.substr(cvx::byte_order_mark_size(text));  // the mark is dropped
+    FUZZ_CHECK(any == (body.find_first_not_of(" \t\r\n") != std::string_view::npos));
     FUZZ_CHECK(any == !fields.empty());
 
     // Field by field, as fill_lists reads it.

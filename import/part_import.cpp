@@ -9,6 +9,7 @@
 #include "catalogue/memory_part_lists.h"
 #include "catalogue/part_region.h"
 #include "catalogue/path_resolution.h"
+#include "files/path_text.h"
 #include "skin/picture.h"
 
 namespace cvx {
@@ -75,9 +76,12 @@ ImportResult import_selected_parts(const Catalogue& catalogue, const QImage& sou
             return refuse("the name \"" + shown_name(row.name) + "\" cannot be used: " + why + ".");
 
         const fs::path list = catalogue.resolve(import_list_file(c));
-        std::string data, reason;
+        std::string data, reason, content;
         if (!read_whole_file(catalogue.root() / list, data, reason))
             return refuse("the list file \"" + list.string() + "\" cannot be read: " + reason + ".");
+        if (std::string why = list_with_name(data, row.name, content); !why.empty())
+            return refuse("the name \"" + shown_name(row.name) + "\" cannot be added to the list file \"" +
+                          list.string() + "\": " + why + ".");
 
         const fs::path picture = catalogue.resolve(import_picture_path(c, row.name));
         if (fs::exists(catalogue.root() / picture, ec) &&
@@ -101,15 +105,16 @@ ImportResult import_selected_parts(const Catalogue& catalogue, const QImage& sou
         };
 
         const fs::path shown_picture = catalogue.resolve(import_picture_path(c, row.name));
-        const std::string picture = (catalogue.root() / shown_picture).string();
+        const fs::path picture_file = catalogue.root() / shown_picture;
+        const std::string picture = files::from_fs_path(picture_file);
         std::error_code ec;
-        const bool picture_existed = fs::exists(picture, ec);
+        const bool picture_existed = fs::exists(picture_file, ec);
         if (Status s = save_bmp(cut_part(source, c), picture); !s)
             return fail(Status::failure(FileAction::Write, shown_picture.string(), s.reason()));
         if (Status s = append_part_name(catalogue, import_list_file(c), row.name); !s) {
             // A new picture that no list names would only be clutter, so it goes; a
             // picture that replaced an older one stays (the old one cannot come back).
-            if (!picture_existed) fs::remove(picture, ec);
+            if (!picture_existed) fs::remove(picture_file, ec);
             return fail(s);
         }
         ++result.imported;

@@ -8,8 +8,10 @@
 //
 // Safety rules of this import:
 // - Before anything is written, every ticked row with a name is checked: the name
-//   (check_part_name), its category folder and its list file. The first row that
-//   fails refuses the whole import and nothing is written.
+//   (check_part_name), its category folder and its list file, which must be able
+//   to hold the name (an ANSI list file has no bytes for letters outside its code
+//   page: list_with_name). The first row that fails refuses the whole import and
+//   nothing is written.
 // - A list file is rewritten safely (write_whole_file: a temporary file that takes
 //   its place once complete), has no entry limit, and reads back with the same
 //   entries plus the new name; part pictures are written the same way (save_bmp).

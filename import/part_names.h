@@ -19,8 +19,9 @@ inline constexpr std::array<PartCategory, kImportRowCount> kImportCategories = {
     PartCategory::Pocket, PartCategory::Shoes,  PartCategory::Hands,
 };
 
-// One row of the import dialog: its tick state and the name as typed (the bytes
-// that go into the file name and the list file, unchanged).
+// One row of the import dialog: its tick state and the name as typed, as UTF-8
+// (the letters that make the file name, and that the list file gets in its own
+// encoding: catalogue/list_text.h).
 struct ImportRow {
     bool ticked = false;
     std::string name;

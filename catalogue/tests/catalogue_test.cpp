@@ -109,6 +109,36 @@ TEST(FillLists, FindsFoldersAndFilesSpelledInAnotherCase) {
     EXPECT_EQ(lists.entries(PartCategory::Pants), (Names{"a"}));
 }
 
+TEST(FillLists, ListsTheLettersOfEveryKindOfListFile) {
+    // "Zoë" and "Müller", as UTF-8; the face list sorts them, the accessory list not.
+    const Names in_file_order = {"Zo\xC3\xAB", "M\xC3\xBCller"};
+    const struct {
+        const char* what;
+        std::string content;
+        Names in_file_order;
+    } cases[] = {
+        {"Windows-1252", "Zo\xEB\r\nM\xFCller\r\n", in_file_order},
+        {"UTF-8", "Zo\xC3\xAB\r\nM\xC3\xBCller\r\n", in_file_order},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFZo\xC3\xAB\r\nM\xC3\xBCller\r\n", in_file_order},
+        {"pure ASCII", "Zoe\r\nMueller\r\n", {"Zoe", "Mueller"}},
+        {"the bytes Windows-1252 leaves undefined",
+         "\x8F\x90\x9D\r\n\x81\x8D\r\n",
+         {"\xC2\x8F\xC2\x90\xC2\x9D", "\xC2\x81\xC2\x8D"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        write_catalogue(dir.path(),
+                        {c.content, "a\r\n", "a\r\n", "a\r\n", "a\r\n", "a\r\n", c.content, "a\r\n"});
+        MemoryPartLists lists;
+        ASSERT_TRUE(fill_lists(Catalogue(dir.path()), lists).ok());
+        const Names sorted = {c.in_file_order[1], c.in_file_order[0]};
+        EXPECT_EQ(lists.entries(PartCategory::Face), sorted);
+        EXPECT_EQ(lists.entries(PartCategory::FaceAc),
+                  (Names{"<nothing>", c.in_file_order[0], c.in_file_order[1]}));
+    }
+}
+
 struct FailureCase {
     const char* what;
     int failing;  // category whose list file is broken

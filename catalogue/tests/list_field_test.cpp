@@ -51,6 +51,19 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"tab inside a name kept", "dark\tred\r\n", true, {"dark\tred"}},
         FieldCase{"bytes above 127 pass through", "gr\xfcn\r\n\xe9t\xe9\r\n", true, {"gr\xfcn", "\xe9t\xe9"}},
         FieldCase{"a duplicate stays twice", "red\r\nred\r\n", true, {"red", "red"}},
+        FieldCase{"a byte-order mark at the start is dropped",
+                  "\xEF\xBB\xBFred\r\nblue\r\n",
+                  true,
+                  {"red", "blue"}},
+        FieldCase{"a byte-order mark before blank lines", "\xEF\xBB\xBF\r\n \r\nred\r\n", true, {"red"}},
+        FieldCase{"a byte-order mark alone is an empty file", "\xEF\xBB\xBF\r\n", false, {}},
+        FieldCase{"a byte-order mark later stays",
+                  "red\r\n\xEF\xBB\xBF"
+                  "blue\r\n",
+                  true,
+                  {"red",
+                   "\xEF\xBB\xBF"
+                   "blue"}},
         FieldCase{"blank lines give no field", "red\r\n\r\n  \r\n\tblue\r\n\r\n", true, {"red", "blue"}},
         FieldCase{"blank lines at the start", "\r\n \r\nred\r\n", true, {"red"}},
         FieldCase{"empty fields between commas", "a,,b\r\n", true, {"a", "", "b"}},
@@ -214,6 +227,78 @@ TEST(AppendPartName, TheRewrittenListReadsBackAsTheOldEntriesAndTheName) {
     std::vector<std::string> expected = before.entries(PartCategory::Face);
     expected.push_back("zz");  // sorts last
     EXPECT_EQ(after.entries(PartCategory::Face), expected);
+}
+
+TEST(AppendPartName, AppendsInTheListFilesEncodingAndReadsTheNameBack) {
+    const std::string mueller = "M\xC3\xBCller", zoe = "Zo\xC3\xAB",
+                      zhan =
+                          "\xD0\x96"
+                          "an";
+    const struct {
+        const char* what;
+        std::string before;
+        std::string name;  // letters, UTF-8
+        std::string after;
+    } cases[] = {
+        {"Windows-1252 stays Windows-1252 byte for byte", "M\xFCller\r\n\"a, \x80\"\r\n", zoe,
+         "M\xFCller\r\n\"a, \x80\"\r\nZo\xEB\r\n"},
+        {"ASCII into Windows-1252", "M\xFCller\r\n", "new", "M\xFCller\r\nnew\r\n"},
+        {"UTF-8", mueller + "\r\n", zhan, mueller + "\r\n" + zhan + "\r\n"},
+        {"UTF-8 keeps its byte-order mark", "\xEF\xBB\xBF" + mueller + "\n", zoe,
+         "\xEF\xBB\xBF" + mueller + "\r\n" + zoe + "\r\n"},
+        {"pure ASCII takes UTF-8", "red\r\n", zhan, "red\r\n" + zhan + "\r\n"},
+        {"an empty file takes UTF-8", "", mueller, mueller + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListCatalogue cat;
+        cat.write("Face/content.txt", c.before);
+        std::vector<std::string> before;
+        if (!c.before.empty()) {
+            ASSERT_TRUE(read_list_file(cat.catalogue(), "Face\\content.txt", before).ok());
+        }
+        const Status s = append_part_name(cat.catalogue(), "face\\content.txt", c.name);
+        ASSERT_TRUE(s.ok()) << s.message();
+        EXPECT_EQ(cat.read("Face/content.txt"), c.after);
+        std::vector<std::string> after;
+        ASSERT_TRUE(read_list_file(cat.catalogue(), "Face\\content.txt", after).ok());
+        before.push_back(c.name);
+        EXPECT_EQ(after, before);
+    }
+}
+
+TEST(AppendPartName, RefusesANameAnAnsiListFileCannotHoldWritingNothing) {
+    const struct {
+        const char* what;
+        std::string before;
+        std::string name;  // letters, UTF-8
+        std::vector<std::string> reason_parts;
+    } cases[] = {
+        {"a Cyrillic letter",
+         "M\xFCller\r\n",
+         "\xD0\x96"
+         "an",
+         {"ANSI text (Windows-1252)", "no letter \"\xD0\x96\"", "saved as UTF-8"}},
+        // "Ã¼" is C3 BC in Windows-1252, which UTF-8 reads as "ü".
+        {"a file that is ANSI only in text its reading drops",
+         "\"red\"\xFC\r\n",
+         "\xC3\x83\xC2\xBC",
+         {"would change the letters", "saved as UTF-8"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListCatalogue cat;
+        cat.write("Face/content.txt", c.before);
+        const Status s = append_part_name(cat.catalogue(), "face\\content.txt", c.name);
+        EXPECT_FALSE(s.ok());
+        EXPECT_EQ(s.file(), "Face/content.txt");
+        for (const std::string& part : c.reason_parts)
+            EXPECT_NE(s.reason().find(part), std::string::npos) << s.reason();
+        EXPECT_EQ(cat.read("Face/content.txt"), c.before);
+        std::string content = "untouched";
+        EXPECT_FALSE(list_with_name(c.before, c.name, content).empty());
+        EXPECT_EQ(content, "untouched");
+    }
 }
 
 TEST(AppendPartName, HasNoEntryLimit) {

@@ -252,6 +252,35 @@ TEST(Check, TheStarterCatalogueHasNothingButNotes) {
         EXPECT_NE(line.find(": note: "), std::string::npos) << line;
 }
 
+TEST(Check, NamesOfEveryKindOfListFileFindTheirPicturesByTheirLetters) {
+    // "Müller" has its picture (named in UTF-8, as Linux names files); "Jürgen" has none.
+    const struct {
+        const char* what;
+        std::string list, missing_line;
+    } cases[] = {
+        {"Windows-1252", "M\xFCller\r\nplain\r\n", "J\xFCrgen\r\n"},
+        {"UTF-8", "M\xC3\xBCller\r\nplain\r\n", "J\xC3\xBCrgen\r\n"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFM\xC3\xBCller\r\nplain\r\n", "J\xC3\xBCrgen\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        make_clean_catalogue(dir / "catalogue");
+        save(solid(128, 128, 0x336699), dir / "catalogue/Face/M\xC3\xBCller.gif");
+        write_file(dir / "catalogue/Face/content.txt", c.list);
+        const CliResult clean = run_cli({"check", "-C", "catalogue"}, {dir.path()});
+        EXPECT_EQ(clean.exit_code, 0) << clean.err;
+        EXPECT_EQ(clean.out, "");
+
+        write_file(dir / "catalogue/Face/content.txt", c.list + c.missing_line);
+        const CliResult missing = run_cli({"check", "-C", "catalogue"}, {dir.path()});
+        EXPECT_EQ(missing.exit_code, 1) << missing.err;
+        EXPECT_EQ(missing.out,
+                  "Face/content.txt:3: error: \"J\xC3\xBCrgen\": cannot read its picture "
+                  "\"Face/J\xC3\xBCrgen.gif\": file not found\n");
+    }
+}
+
 TEST(Check, FindingsInJsonAndInOrder) {
     TempDir dir;
     make_clean_catalogue(dir / "catalogue");

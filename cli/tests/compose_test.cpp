@@ -176,6 +176,39 @@ TEST(Compose, WithoutABaseThePixelsNoPartCoversKeepTheDefaultSkin) {
     for (int x = 192; x < 256; ++x) EXPECT_EQ(out.pixel(x, 200), default_skin().pixel(x, 200)) << x;
 }
 
+TEST(Compose, ANamePicksItsEntryInEveryKindOfListFile) {
+    const std::string mueller = "M\xC3\xBCller";  // "Müller", as a UTF-8 terminal gives it
+    const struct {
+        const char* what;
+        std::string list;
+    } lists[] = {
+        {"Windows-1252", "normal\r\nM\xFCller\r\n"},
+        {"UTF-8", "normal\r\n" + mueller + "\r\n"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + mueller + "\r\nnormal\r\n"},
+    };
+    // The name as typed: in UTF-8, and in Windows-1252 from a terminal set to it.
+    for (const std::string& typed : {mueller, std::string("M\xFCller")}) {
+        for (const auto& l : lists) {
+            SCOPED_TRACE(std::string(l.what) + (typed == mueller ? ", typed in UTF-8" : ", typed in 1252"));
+            TempDir dir;
+            make_cli_catalogue(dir / "catalogue");
+            QImage picture(128, 128, QImage::Format_RGB32);
+            picture.fill(0xff336699u);
+            ASSERT_TRUE(save_bmp(picture, (dir / "catalogue/face" / (mueller + ".gif")).string()).ok());
+            write_file(dir / "catalogue/face/content.txt", l.list);
+
+            const CliResult run =
+                run_cli({"compose", "-C", "catalogue", "--face", typed, "-o", "out.bmp"}, {dir.path()});
+            ASSERT_EQ(run.exit_code, 0) << run.err;
+            const QImage out = read_skin(dir / "out.bmp");
+            EXPECT_EQ(out.pixel(128, 0), 0xff336699u);
+            EXPECT_EQ(out.pixel(255, 127), 0xff336699u);
+            EXPECT_EQ(out,
+                      core_composition(dir / "catalogue", std::nullopt, {{PartCategory::Face, mueller}}));
+        }
+    }
+}
+
 struct Refusal {
     const char* what;
     std::vector<std::string> arguments;

@@ -27,7 +27,7 @@ TEST(Import, CutsEachNamedPartIntoItsFolderAndList) {
     struct Written {
         PartCategory category;
         const char* file;
-    } written[] = {{PartCategory::Face, "Face/Gr\xfcn Face.gif"},
+    } written[] = {{PartCategory::Face, "Face/Gr\xC3\xBCn Face.gif"},
                    {PartCategory::Shoes, "Shoes/old boots.gif"},
                    {PartCategory::Pocket, "Pocket/dark green.gif"}};
     for (const Written& w : written) {
@@ -36,7 +36,8 @@ TEST(Import, CutsEachNamedPartIntoItsFolderAndList) {
         ASSERT_EQ(bytes.substr(0, 2), "BM");
         EXPECT_EQ(load_picture((dir / "catalogue" / w.file).string()).image, cut_part(source, w.category));
     }
-    EXPECT_EQ(read_file(dir / "catalogue/Face/content.txt"), face_list + "Gr\xfcn Face\r\n");
+    // The name typed in Windows-1252 is "Grün Face"; the ASCII list takes it in UTF-8.
+    EXPECT_EQ(read_file(dir / "catalogue/Face/content.txt"), face_list + "Gr\xC3\xBCn Face\r\n");
     EXPECT_EQ(lines_of(read_file(dir / "catalogue/Pocket/content.txt")).back(), "dark green\r");
     EXPECT_EQ(lines_of(read_file(dir / "catalogue/Shoes/content.txt")).back(), "old boots\r");
 }
@@ -92,6 +93,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadName{"trailing dot", "--pants", "end.", "it ends in a dot"},
         BadName{"trailing blank", "--shoes", "boots ", "it ends in a blank"}),
     [](const ::testing::TestParamInfo<BadName>& info) { return "name" + std::to_string(info.index); });
+
+TEST(Import, AnAnsiListFileTakesANameInItsCodePageAndRefusesOneItCannotHold) {
+    TempDir dir;
+    copy_starter_catalogue(dir / "catalogue");
+    make_base_skins(dir.path());
+    write_file(dir / "catalogue/Face/content.txt", "normal\r\nM\xFCller\r\n");  // Windows-1252
+    write_file(dir / "catalogue/Hands/content.txt", "normal\r\nM\xFCller\r\n");
+
+    const auto before = snapshot(dir.path());
+    const CliResult refused =
+        run_cli({"import", "-C", "catalogue", "base.bmp", "--face", "Zo\xC3\xAB", "--hands",
+                 "\xD0\x96"
+                 "an"},
+                {dir.path()});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.err,
+              "corvatex-cli: import: Hands: the name \"\xD0\x96"
+              "an\" cannot be added to the list file "
+              "\"Hands/content.txt\": it is ANSI text (Windows-1252), which has no letter "
+              "\"\xD0\x96\"; saved as UTF-8 it can hold every name. Nothing has been imported.\n");
+    EXPECT_EQ(snapshot(dir.path()), before);
+
+    const CliResult run =
+        run_cli({"import", "-C", "catalogue", "base.bmp", "--face", "Zo\xC3\xAB"}, {dir.path()});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(read_file(dir / "catalogue/Face/content.txt"), "normal\r\nM\xFCller\r\nZo\xEB\r\n");
+    EXPECT_TRUE(fs::exists(dir / "catalogue/Face/Zo\xC3\xAB.gif"));
+    const CliResult composed =
+        run_cli({"compose", "-C", "catalogue", "--face", "Zo\xC3\xAB", "-o", "out.bmp"}, {dir.path()});
+    EXPECT_EQ(composed.exit_code, 0) << composed.err;
+}
 
 TEST(Import, AMissingCategoryFolderIsRefusedBeforeAnythingIsWritten) {
     TempDir dir;

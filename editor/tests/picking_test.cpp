@@ -1,13 +1,16 @@
 // Picking list entries composes through draw_part, by mouse and by arrow keys, for
 // each of the eight lists; typing or setting a text composes nothing; a picture
-// that cannot be read is reported and the editor goes on.
+// that cannot be read is reported and the editor goes on; list files in every kind
+// of text show their names' letters and find their pictures by them.
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/part_region.h"
 #include "editor_fixture.h"
+#include "skin/picture.h"
 
 namespace cvx::test {
 namespace {
@@ -41,29 +44,70 @@ const PickCase kPicks[] = {
     {PartCategory::FaceAc, 1}, {PartCategory::JacketAc, 2},
 };
 
-// A catalogue written on Windows: a name in code page 1252 (curly quotes, a dash,
-// the euro sign) shows as those characters, and its bytes, unchanged, find the
-// picture.
-TEST_F(EditorTest, AWindowsNameShowsInCodePage1252AndFindsItsPicture) {
-    const std::string name =
-        "\x93"
-        "Cool\x94 \x96 \x80"
-        "5";
-    auto catalogue = default_catalogue();
-    catalogue[PartCategory::Jacket].push_back(name);
-    write_catalogue(catalogue);
+// A list file in each kind of text: its names show as their letters, and a pick
+// opens the picture named by those letters (in UTF-8, as Linux names files).
+struct ListTextCase {
+    const char* what;
+    std::string list;                // the jacket list's bytes
+    std::vector<std::string> names;  // the letters of its names, as UTF-8, in list order
+};
+
+void PrintTo(const ListTextCase& c, std::ostream* os) { *os << c.what; }
+
+class ListTextPick : public EditorTest, public ::testing::WithParamInterface<ListTextCase> {};
+
+TEST_P(ListTextPick, ShowsTheLettersAndAPickPaintsTheirPicture) {
+    const ListTextCase& c = GetParam();
+    write_catalogue(default_catalogue());
+    QFile list(path("Jacket/content.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(QByteArray::fromStdString(c.list));
+    list.close();
+    const auto& region = cvx::part_region(PartCategory::Jacket);
+    for (const std::string& name : c.names) {
+        QImage picture(region.part_width, region.part_height, QImage::Format_RGB32);
+        picture.fill(part_colour(PartCategory::Jacket, name));
+        ASSERT_TRUE(cvx::save_bmp(picture, (folder() / "Jacket" / (name + ".gif")).string()).ok());
+    }
     frm_main& w = start();
     QComboBox* box = combo("com_jacket");
-    const QString shown = QString::fromUtf8("\u201CCool\u201D \u2013 \u20AC5");
-    const int index = box->findText(shown);
-    ASSERT_GE(index, 0) << "shown as " << box->itemText(0).toStdString() << ", ...";
-
-    pick_with_mouse(box, index);
-    EXPECT_EQ(box->currentText(), shown);
-    EXPECT_EQ(w.lists().current_text(PartCategory::Jacket), name);
-    EXPECT_TRUE(cvx::DialogSeam::messages().empty()) << "the picture was found";
-    EXPECT_EQ(w.canvas().pixel(10, 10), part_colour(PartCategory::Jacket, name));
+    ASSERT_EQ(box->count(), static_cast<int>(c.names.size()));
+    for (int i = 0; i < box->count(); ++i) {
+        const std::string& name = c.names[static_cast<std::size_t>(i)];
+        SCOPED_TRACE(name);
+        const QString shown = QString::fromStdString(name);
+        EXPECT_EQ(box->itemText(i), shown);
+        // Answered, should a picture be missing, so that the test goes on to fail.
+        cvx::DialogSeam::reset();
+        cvx::DialogSeam::set_next_answer(QMessageBox::Ok);
+        pick_with_mouse(box, i);
+        EXPECT_EQ(box->currentText(), shown);
+        EXPECT_EQ(w.lists().current_text(PartCategory::Jacket), name);
+        EXPECT_TRUE(cvx::DialogSeam::messages().empty()) << "the picture was found";
+        EXPECT_EQ(w.canvas().pixel(10, 10), part_colour(PartCategory::Jacket, name));
+        cvx::DialogSeam::reset();
+    }
 }
+
+// "Müller" and a name of Windows-1252's own letters: curly quotes, a dash, the euro sign.
+const std::string kMueller = "M\xC3\xBCller";
+const std::string kCool =
+    "\xE2\x80\x9C"
+    "Cool\xE2\x80\x9D \xE2\x80\x93 \xE2\x82\xAC"
+    "5";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ListTextPick,
+    ::testing::Values(ListTextCase{"Windows-1252",
+                                   "M\xFCller\r\n\x93"
+                                   "Cool\x94 \x96 \x80"
+                                   "5\r\n",
+                                   {kMueller, kCool}},
+                      ListTextCase{"UTF-8", kMueller + "\r\n" + kCool + "\r\n", {kMueller, kCool}},
+                      ListTextCase{
+                          "UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + kMueller + "\r\n", {kMueller}},
+                      ListTextCase{"pure ASCII", "Mueller\r\n", {"Mueller"}}),
+    [](const auto& info) { return std::string("kind") + std::to_string(info.index); });
 
 TEST_F(PickingTest, PickingWithTheMouseComposesThatCategory) {
     frm_main& w = start();

@@ -400,6 +400,52 @@ TEST(ImportRefusal, AFolderWhereThePictureWouldGoWritesNothing) {
     EXPECT_EQ(cat.snapshot(), before);
 }
 
+TEST(ImportRefusal, ALetterAnAnsiListFileCannotHoldWritesNothing) {
+    TempCatalogue cat;
+    cat.write("Hands/content.txt", "normal\r\nM\xFCller\r\n");  // Windows-1252
+    const auto before = cat.snapshot();
+    const ImportResult r = import_selected_parts(cat.catalogue(), position_coded(256, 256),
+                                                 rows_with({{PartCategory::Face, "fine"},
+                                                            {PartCategory::Hands,
+                                                             "\xD0\x96"
+                                                             "an"}}));
+    EXPECT_EQ(r.outcome, ImportResult::Outcome::Refused);
+    EXPECT_EQ(r.refused_category, PartCategory::Hands);
+    EXPECT_EQ(r.message,
+              "Row \"Hands\": the name \"\xD0\x96"
+              "an\" cannot be added to the list file \"Hands/content.txt\": "
+              "it is ANSI text (Windows-1252), which has no letter \"\xD0\x96\"; saved as UTF-8 it "
+              "can hold every name.\nNothing has been imported.");
+    EXPECT_EQ(cat.snapshot(), before);
+}
+
+TEST(ImportParts, ANameGoesIntoTheListInItsEncodingAndItsPictureIsNamedByItsLetters) {
+    const std::string zoe = "Zo\xC3\xAB";  // "Zoë"
+    const struct {
+        const char* what;
+        std::string list;
+        std::string line;  // the line the name gets
+    } cases[] = {
+        {"Windows-1252", "M\xFCller\r\n", "Zo\xEB\r\n"},
+        {"UTF-8", "M\xC3\xBCller\r\n", zoe + "\r\n"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFM\xC3\xBCller\r\n", zoe + "\r\n"},
+        {"pure ASCII", "normal\r\n", zoe + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempCatalogue cat;
+        cat.write("Face/content.txt", c.list);
+        const ImportResult r = import_selected_parts(cat.catalogue(), position_coded(256, 256),
+                                                     rows_with({{PartCategory::Face, zoe}}));
+        ASSERT_EQ(r.outcome, ImportResult::Outcome::Done) << r.message;
+        EXPECT_EQ(cat.read("Face/content.txt"), c.list + c.line);
+        EXPECT_TRUE(cat.exists("Face/" + zoe + ".gif"));
+        MemoryPartLists lists;
+        ASSERT_TRUE(fill_lists(cat.catalogue(), lists).ok());
+        EXPECT_EQ(lists.entries(PartCategory::Face).back(), zoe);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Write failures after the checks
 

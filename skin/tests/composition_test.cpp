@@ -452,6 +452,48 @@ TEST_F(CompositionTest, RandomSkinStopsAtTheFirstFailure) {
 
 // The starter catalogue: full lists, readable pictures of the part sizes, and the six
 // initial parts rebuild the default skin inside their regions.
+TEST(Composition, OpensThePictureNamedByTheLettersOfAListedName) {
+    // The pictures are "Face/Müller.gif" and the glasses "FaceAc/Brillé.gif" with
+    // its alpha, named in UTF-8 as Linux names files; the list files in each kind.
+    const struct {
+        const char* what;
+        std::string face_list, accessory_list;
+    } cases[] = {
+        {"Windows-1252", "normal\r\nM\xFCller\r\n", "Brill\xE9\r\n"},
+        {"UTF-8", "normal\r\nM\xC3\xBCller\r\n", "Brill\xC3\xA9\r\n"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFM\xC3\xBCller\r\nnormal\r\n",
+         "\xEF\xBB\xBF"
+         "Brill\xC3\xA9\r\n"},
+    };
+    const std::string mueller = "M\xC3\xBCller", brille = "Brill\xC3\xA9";
+    const QRgb face = 0x3366cc, glasses = 0x00ff00;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        for (PartCategory k : kAllCategories)
+            write_file(dir / category_info(k).folder / "content.txt", "a\r\n");
+        write_file(dir / "Face/content.txt", c.face_list);
+        write_file(dir / "FaceAc/content.txt", c.accessory_list);
+        put_part((dir / "Face").string(), mueller, part_size(PartCategory::Face), face);
+        put_accessory((dir / "FaceAc").string(), brille, part_size(PartCategory::Face), 10, glasses);
+
+        const Catalogue catalogue(dir.path());
+        FilePictureSource pictures(catalogue);
+        MemoryPartLists lists;
+        ASSERT_TRUE(fill_lists(catalogue, lists).ok());
+        ASSERT_EQ(lists.entries(PartCategory::Face), (Names{mueller, "normal"}));
+        ASSERT_EQ(lists.entries(PartCategory::FaceAc), (Names{kNothingText, brille}));
+        SkinCanvas canvas(solid(256, 256, 0x5a5a5a));
+        lists.set_current_text(PartCategory::Face, lists.entry(PartCategory::Face, 0));
+        lists.set_current_text(PartCategory::FaceAc, lists.entry(PartCategory::FaceAc, 1));
+        const Status drawn = draw_part(lists, canvas, static_cast<int>(PartCategory::FaceAc), pictures);
+        ASSERT_TRUE(drawn.ok()) << drawn.message();
+        const PartRegion& r = part_region(PartCategory::Face);
+        EXPECT_EQ(canvas.pixel(r.paint_x, r.paint_y), opaque(face));
+        EXPECT_EQ(canvas.pixel(r.paint_x + 10, r.paint_y + 10), opaque(glasses));
+    }
+}
+
 TEST(SampleCatalogue, ListsPicturesAndTheDefaultSkin) {
     const Catalogue sample{std::filesystem::path(CVX_SAMPLE_CATALOGUE)};
     FilePictureSource pictures(sample);

@@ -1,8 +1,10 @@
 // corvatex-cli.exe under Wine against the Linux corvatex-cli built from the same
 // sources: each command of a table run by both on copies of the starter
 // catalogue must give the same exit code, the same output (line ends aside) and
-// the same files, byte for byte; and catalogues, skins and outputs in folders
-// whose names hold spaces and letters outside any ANSI code page work.
+// the same files, byte for byte (also for list files in Windows-1252 and in
+// UTF-8, whose names are matched, opened and appended to by their letters); and
+// catalogues, skins and outputs in folders whose names hold spaces and letters
+// outside any ANSI code page work.
 
 #include <gtest/gtest.h>
 
@@ -90,9 +92,27 @@ fs::path prepare(const fs::path& folder) {
     return catalogue;
 }
 
+// Face list files in each kind of text, each naming "Müller" (the picture
+// "Face/Müller.gif", a copy of "pale") or "Жан", which no Western code page holds.
+const std::string kMueller = "M\xC3\xBCller";
+const std::string kZhan = "\xD0\x96\xD0\xB0\xD0\xBD";
+
+void face_list(const fs::path& catalogue, const std::string& lines, const std::string& picture) {
+    write_bytes(catalogue / "Face/content.txt", read_bytes(catalogue / "Face/content.txt") + lines);
+    fs::copy_file(catalogue / "Face/pale.gif", catalogue / "Face" / (picture + ".gif"));
+}
+void windows_1252_list(const fs::path& catalogue) { face_list(catalogue, "M\xFCller\r\n", kMueller); }
+void utf8_list(const fs::path& catalogue) { face_list(catalogue, kMueller + "\r\n", kMueller); }
+void utf8_list_with_a_mark(const fs::path& catalogue) {
+    face_list(catalogue, kZhan + "\r\n", kZhan);
+    write_bytes(catalogue / "Face/content.txt", "\xEF\xBB\xBF" + read_bytes(catalogue / "Face/content.txt"));
+}
+
 struct Command {
     const char* what;
     std::vector<std::string> args;
+    void (*setup)(const fs::path& catalogue) = nullptr;  // changes the catalogue first
+    int exit_code = -1;                                  // the exit code both must give; -1: any
 };
 
 const Command kCommands[] = {
@@ -111,6 +131,26 @@ const Command kCommands[] = {
      {"import", "../source.bmp", "--face", "sun tan", "--jacket", "brown belt", "--pants", "khaki two"}},
     {"a usage error", {"compose", "--face"}},
     {"a missing part", {"compose", "--face", "no such face", "-o", "out/none.bmp"}},
+    {"compose from a Windows-1252 list",
+     {"compose", "--face", kMueller, "-o", "out/skin.bmp"},
+     windows_1252_list,
+     0},
+    {"compose from a UTF-8 list", {"compose", "--face", kMueller, "-o", "out/skin.bmp"}, utf8_list, 0},
+    {"compose a name outside the code page from a UTF-8 list with a byte-order mark",
+     {"compose", "--face", kZhan, "-o", "out/skin.bmp"},
+     utf8_list_with_a_mark,
+     0},
+    {"check a Windows-1252 list", {"check"}, windows_1252_list, 0},
+    {"check a UTF-8 list", {"check"}, utf8_list, 0},
+    {"import into a Windows-1252 list",
+     {"import", "../source.bmp", "--face", "Zo\xC3\xAB"},
+     windows_1252_list,
+     0},
+    {"import a name a Windows-1252 list cannot hold",
+     {"import", "../source.bmp", "--face", kZhan},
+     windows_1252_list,
+     1},
+    {"import into a UTF-8 list", {"import", "../source.bmp", "--face", kZhan}, utf8_list, 0},
 };
 
 TEST(CorvatexCliUnderWine, EveryCommandGivesTheSameOutputAndFilesAsOnLinux) {
@@ -119,10 +159,15 @@ TEST(CorvatexCliUnderWine, EveryCommandGivesTheSameOutputAndFilesAsOnLinux) {
         TempDir linux_dir, windows_dir;
         const fs::path linux_catalogue = prepare(linux_dir.path());
         const fs::path windows_catalogue = prepare(windows_dir.path());
+        if (command.setup) {
+            command.setup(linux_catalogue);
+            command.setup(windows_catalogue);
+        }
 
         const Outcome on_linux = run_linux(command.args, linux_catalogue);
         const Outcome on_windows = run_windows(command.args, windows_catalogue);
         EXPECT_EQ(on_windows.exit_code, on_linux.exit_code);
+        if (command.exit_code >= 0) EXPECT_EQ(on_linux.exit_code, command.exit_code) << on_linux.out;
         EXPECT_EQ(on_windows.out, on_linux.out);
         const auto linux_files = files_under(linux_catalogue);
         const auto windows_files = files_under(windows_catalogue);

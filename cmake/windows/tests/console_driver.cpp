@@ -175,8 +175,16 @@ int run_in_console(const std::string& how, int argc, char** argv) {
     startup.hStdError = screen;
     PROCESS_INFORMATION process{};
     std::wstring line = command_line(argc, argv, 3);
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr,
-                        &startup, &process)) {
+    // Wine now and then refuses the start with ERROR_INTERNAL_ERROR while the
+    // console it has just made settles: try again a few times before giving up.
+    bool started = false;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                                 nullptr, &startup, &process) != 0;
+        if (!started && GetLastError() != ERROR_INTERNAL_ERROR) break;
+        if (!started) Sleep(200);
+    }
+    if (!started) {
         std::printf("cannot start the program (error %lu)\n", GetLastError());
         return 1;
     }

@@ -142,8 +142,10 @@ main)
   done
   wait_settled || fail "the screen did not settle with the dialog"
   target=$("$wine" winepath -w "$workdir/saved.bmp" 2>/dev/null | tr -d '\r')
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$target"
+  # Pasted rather than typed: xdotool's made-up keys for letters outside the
+  # keyboard's layout do not reach Wine, the clipboard carries any letter.
+  printf %s "$target" | xclip -selection clipboard
+  xdotool key ctrl+a ctrl+v
   xdotool key Return
   for _ in $(seq 150); do
     [ -s "$workdir/saved.bmp" ] && break

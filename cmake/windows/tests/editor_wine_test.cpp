@@ -203,7 +203,9 @@ TEST(CorvatexUnderWine, StartsBesideItsCatalogueAndSavesWhatThePreviewShows) {
     fs::create_directories(program_folder);
     fs::copy_file(fs::path(CVX_WINDOWS_BIN_DIR) / "corvatex.exe", program_folder / "corvatex.exe");
     fs::copy(CVX_SAMPLE_CATALOGUE, program_folder / "catalogue", fs::copy_options::recursive);
-    const fs::path workdir = dir / "elsewhere";
+    // Started in a folder outside any one ANSI code page, whose path the save
+    // dialog is then given (typed) for the new skin.
+    const fs::path workdir = dir / kForeignFolder / "elsewhere";
     const fs::path out = dir / "out";
     fs::create_directories(workdir);
     fs::create_directories(out);

@@ -125,8 +125,11 @@ bool read_list_names(std::string_view data, std::vector<std::string>& names) {
 }
 
 std::string list_line_for(const std::string& entry) {
+    // Judged as a line after another one: only the file's very start may hold a
+    // byte-order mark, and the rewrite keeps the file's own mark there.
     std::vector<std::string> fields;
-    if (read_list_fields(entry + "\r\n", fields) && fields.size() == 1 && fields[0] == entry) return entry;
+    if (read_list_fields("x\r\n" + entry + "\r\n", fields) && fields.size() == 2 && fields[1] == entry)
+        return entry;
     return "\"" + entry + "\"";
 }
 

@@ -72,7 +72,8 @@ bool read_list_names(std::string_view data, std::vector<std::string>& names);
 // The line that holds `entry` in a list file (without its line end): the entry
 // unchanged when it reads back so, else the entry in double quotes (an empty entry,
 // one with a comma, leading blanks or a line end, as a quoted field gives them).
-// One entry per line, each line ended, reads back as the same entries.
+// One entry per line, each line ended, reads back as the same entries when the
+// file keeps the byte-order mark it had (an entry may begin with the mark's bytes).
 std::string list_line_for(const std::string& entry);
 
 // Reads the part names (read_list_names) of the list file at a catalogue path of

@@ -1,8 +1,8 @@
 // read_list_field over a whole list file. A file holds no entry exactly when it
 // holds nothing but blanks and line ends; only a quoted field holds a line end; and
-// the form in which the part import rewrites a list file (list_line_for, one entry
-// per CR LF line) reads back as the same entries. A UTF-8 byte-order mark at the
-// start is no part of the file's text.
+// the file as the part import rewrites it with a new name (list_with_name) reads
+// back as the same entries and the new one, or the import refuses and writes
+// nothing. A UTF-8 byte-order mark at the start is no part of the file's text.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,12 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(count == fields.size());
 
-    std::string rewritten;
-    for (const std::string& entry : fields) rewritten += cvx::list_line_for(entry) + "\r\n";
-    rewritten += "new\r\n";
-    std::vector<std::string> again;
-    FUZZ_CHECK(cvx::read_list_fields(rewritten, again));
-    fields.push_back("new");
-    FUZZ_CHECK(again == fields);
+    std::string rewritten = "unchanged";
+    if (cvx::list_with_name(text, "new", rewritten).empty()) {
+        std::vector<std::string> again;
+        FUZZ_CHECK(cvx::read_list_fields(rewritten, again));
+        fields.push_back("new");
+        FUZZ_CHECK(again == fields);
+    } else {
+        FUZZ_CHECK(rewritten == "unchanged");
+    }
     return 0;
 }

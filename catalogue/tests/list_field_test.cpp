@@ -154,8 +154,33 @@ TEST(ListLineFor, QuotesExactlyTheEntriesThatWouldNotReadBackPlain) {
         {"red, blue", "\"red, blue\""},
         {"  padded", "\"  padded\""},
         {"two\r\nlines", "\"two\r\nlines\""},
+        // The bytes of a byte-order mark begin a name on any line but the first;
+        // quoted, the name would lose what follows its inner quote.
+        {"\xEF\xBB\xBF"
+         "a\"b\"",
+         "\xEF\xBB\xBF"
+         "a\"b\""},
     };
     for (const auto& [entry, line] : cases) EXPECT_EQ(list_line_for(entry), line) << entry;
+}
+
+// A name that begins with the bytes of a byte-order mark, below another line (as
+// in files joined together), keeps them when the import adds a name; so does the
+// first name behind a file's own mark.
+TEST(ListLineFor, ANameThatBeginsWithTheBytesOfAMarkIsKept) {
+    for (const std::string data : {std::string("\xBE\x8D\n\xEF\xBB\xBF"
+                                               "a\"brue\","),
+                                   std::string("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                               "a\r\nb\r\n")}) {
+        std::vector<std::string> fields;
+        ASSERT_TRUE(read_list_fields(data, fields));
+        std::string content;
+        ASSERT_EQ(list_with_name(data, "new", content), "");
+        std::vector<std::string> again;
+        ASSERT_TRUE(read_list_fields(content, again));
+        fields.push_back("new");
+        EXPECT_EQ(again, fields);
+    }
 }
 
 // Rewriting a list one entry per line, as the part import does, keeps every entry:

@@ -176,6 +176,17 @@ std::string name_letters(std::string_view bytes, ListEncoding encoding) {
     return encoding == ListEncoding::Utf8 ? std::string(bytes) : from_ansi(bytes);
 }
 
+std::optional<std::string> ansi_file_spelling(std::string_view letters) {
+#ifdef _WIN32
+    (void)letters;
+    return std::nullopt;
+#else
+    std::optional<std::string> bytes = name_bytes(letters, ListEncoding::Ansi);
+    if (bytes && *bytes == letters) return std::nullopt;
+    return bytes;
+#endif
+}
+
 std::optional<std::string> name_bytes(std::string_view letters, ListEncoding encoding, std::string* missing) {
     if (encoding == ListEncoding::Utf8) return std::string(letters);
     std::string bytes;

@@ -54,6 +54,14 @@ std::string name_letters(std::string_view bytes, ListEncoding encoding);
 std::optional<std::string> name_bytes(std::string_view letters, ListEncoding encoding,
                                       std::string* missing = nullptr);
 
+// The name whose letters are `letters` as the bytes of the ANSI code page, where
+// that differs from its UTF-8 bytes: the file name its picture has in a catalogue
+// copied byte for byte from Windows onto a system whose file names are bytes
+// (Linux). Readers look there when no file answers to the letters. Nothing on
+// Windows (its file names are letters), for pure ASCII, or where the code page has
+// no byte for a letter.
+std::optional<std::string> ansi_file_spelling(std::string_view letters);
+
 // Text that comes by itself rather than from a list file (a name given on the
 // command line or in a recipe file) read by the same rule, applied to that text
 // alone: its bytes when they are UTF-8, else its letters in the ANSI code page.

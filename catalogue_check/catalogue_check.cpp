@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <unordered_map>
@@ -159,8 +160,7 @@ private:
             return;
         }
 
-        const std::string part_path = finding_path(catalogue_.resolve(part_picture_path(c_, name)));
-        const PictureResult part = read_named(part_path);
+        const auto [part_path, part] = read_picture_of(part_picture_path, name);
         if (!part.ok())
             add(line, Severity::Error,
                 quoted(name) + ": cannot read its picture " + quoted(part_path) + ": " + part.reason);
@@ -168,8 +168,7 @@ private:
             check_size(name, line, "picture", part_path, part.image);
         if (!is_accessory(c_)) return;
 
-        const std::string alpha_path = finding_path(catalogue_.resolve(alpha_picture_path(c_, name)));
-        const PictureResult alpha = read_named(alpha_path);
+        const auto [alpha_path, alpha] = read_picture_of(alpha_picture_path, name);
         if (!alpha.ok()) {
             add(line, Severity::Error,
                 quoted(name) + ": the accessory has no usable alpha picture: cannot read " +
@@ -203,6 +202,24 @@ private:
     }
 
     // Reads a picture the catalogue names and remembers that it is named.
+    // The picture `path_of` gives for `name`, as read_named reads it, with the path
+    // read. Where no file answers to the name's letters, the one named by its bytes
+    // in the ANSI code page (ansi_file_spelling), as the editor paints it.
+    std::pair<std::string, PictureResult> read_picture_of(std::string (*path_of)(PartCategory,
+                                                                                 const std::string&),
+                                                          const std::string& name) {
+        std::string path = finding_path(catalogue_.resolve(path_of(c_, name)));
+        PictureResult picture = read_named(path);
+        if (!picture.ok() && picture.reason == "file not found") {
+            if (const std::optional<std::string> ansi = ansi_file_spelling(name)) {
+                std::string copied_path = finding_path(catalogue_.resolve(path_of(c_, *ansi)));
+                PictureResult copied = read_named(copied_path);
+                if (copied.ok()) return {std::move(copied_path), std::move(copied)};
+            }
+        }
+        return {std::move(path), std::move(picture)};
+    }
+
     PictureResult read_named(const std::string& path) {
         named_.insert(path);
         return load_picture(files::from_fs_path(catalogue_.root() / files::to_fs_path(path)));

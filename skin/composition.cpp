@@ -1,6 +1,7 @@
 #include "composition.h"
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_text.h"
 #include "catalogue/part_region.h"
 #include "picture.h"
 
@@ -8,10 +9,20 @@ namespace cvx {
 
 namespace {
 
-// Gets the catalogue picture at `catalogue_path` and paints it at (x, y).
-Status paint_file(PictureSource& pictures, SkinCanvas& canvas, const std::string& catalogue_path, int x,
-                  int y, RasterOp op) {
-    const SourcedPicture sourced = pictures.catalogue_picture(catalogue_path);
+using PicturePath = std::string (*)(PartCategory, const std::string&);
+
+// Gets the picture `path_of` gives for part `name` of `c` and paints it at (x, y).
+// Where no file answers to the name's letters, the file named by its bytes in the
+// ANSI code page (ansi_file_spelling) is taken; a failure names the first.
+Status paint_file(PictureSource& pictures, SkinCanvas& canvas, PicturePath path_of, PartCategory c,
+                  const std::string& name, int x, int y, RasterOp op) {
+    SourcedPicture sourced = pictures.catalogue_picture(path_of(c, name));
+    if (!sourced.ok() && sourced.picture.reason == "file not found") {
+        if (const std::optional<std::string> ansi = ansi_file_spelling(name)) {
+            SourcedPicture copied = pictures.catalogue_picture(path_of(c, *ansi));
+            if (copied.ok()) sourced = std::move(copied);
+        }
+    }
     if (!sourced.ok()) return Status::failure(FileAction::Read, sourced.file, sourced.picture.reason);
     canvas.paint(sourced.picture.image, x, y, op);
     return Status::success();
@@ -19,7 +30,7 @@ Status paint_file(PictureSource& pictures, SkinCanvas& canvas, const std::string
 
 Status paint_part(PartLists& lists, SkinCanvas& canvas, PartCategory c, PictureSource& pictures) {
     const PartRegion& r = part_region(c);
-    return paint_file(pictures, canvas, part_picture_path(c, lists.current_text(c)), r.paint_x, r.paint_y,
+    return paint_file(pictures, canvas, part_picture_path, c, lists.current_text(c), r.paint_x, r.paint_y,
                       RasterOp::SrcCopy);
 }
 
@@ -50,11 +61,11 @@ Status draw_part(PartLists& lists, SkinCanvas& canvas, int index, PictureSource&
             const std::string name = lists.current_text(c);
             if (name == kNothingText) return Status::success();
             const PartRegion& r = part_region(c);
-            if (Status s = paint_file(pictures, canvas, alpha_picture_path(c, name), r.paint_x, r.paint_y,
+            if (Status s = paint_file(pictures, canvas, alpha_picture_path, c, name, r.paint_x, r.paint_y,
                                       RasterOp::MergePaint);
                 !s)
                 return s;
-            if (Status s = paint_file(pictures, canvas, part_picture_path(c, name), r.paint_x, r.paint_y,
+            if (Status s = paint_file(pictures, canvas, part_picture_path, c, name, r.paint_x, r.paint_y,
                                       RasterOp::SrcAnd);
                 !s)
                 return s;

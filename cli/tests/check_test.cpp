@@ -253,20 +253,24 @@ TEST(Check, TheStarterCatalogueHasNothingButNotes) {
 }
 
 TEST(Check, NamesOfEveryKindOfListFileFindTheirPicturesByTheirLetters) {
-    // "Müller" has its picture (named in UTF-8, as Linux names files); "Jürgen" has none.
+    // "Müller" has its picture (named in UTF-8, as Linux names files, or by the list
+    // file's own bytes, as a catalogue copied byte for byte from Windows has it);
+    // "Jürgen" has none.
     const struct {
         const char* what;
-        std::string list, missing_line;
+        std::string list, missing_line, picture;
     } cases[] = {
-        {"Windows-1252", "M\xFCller\r\nplain\r\n", "J\xFCrgen\r\n"},
-        {"UTF-8", "M\xC3\xBCller\r\nplain\r\n", "J\xC3\xBCrgen\r\n"},
-        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFM\xC3\xBCller\r\nplain\r\n", "J\xC3\xBCrgen\r\n"},
+        {"Windows-1252", "M\xFCller\r\nplain\r\n", "J\xFCrgen\r\n", "M\xC3\xBCller.gif"},
+        {"UTF-8", "M\xC3\xBCller\r\nplain\r\n", "J\xC3\xBCrgen\r\n", "M\xC3\xBCller.gif"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFM\xC3\xBCller\r\nplain\r\n", "J\xC3\xBCrgen\r\n",
+         "M\xC3\xBCller.gif"},
+        {"Windows-1252, the picture named in it", "M\xFCller\r\nplain\r\n", "J\xFCrgen\r\n", "M\xFCller.gif"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         make_clean_catalogue(dir / "catalogue");
-        save(solid(128, 128, 0x336699), dir / "catalogue/Face/M\xC3\xBCller.gif");
+        save(solid(128, 128, 0x336699), dir / "catalogue/Face" / c.picture);
         write_file(dir / "catalogue/Face/content.txt", c.list);
         const CliResult clean = run_cli({"check", "-C", "catalogue"}, {dir.path()});
         EXPECT_EQ(clean.exit_code, 0) << clean.err;

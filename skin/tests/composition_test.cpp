@@ -458,12 +458,17 @@ TEST(Composition, OpensThePictureNamedByTheLettersOfAListedName) {
     const struct {
         const char* what;
         std::string face_list, accessory_list;
+        bool files_in_ansi;  // the picture files named by the list file's bytes
     } cases[] = {
-        {"Windows-1252", "normal\r\nM\xFCller\r\n", "Brill\xE9\r\n"},
-        {"UTF-8", "normal\r\nM\xC3\xBCller\r\n", "Brill\xC3\xA9\r\n"},
+        {"Windows-1252", "normal\r\nM\xFCller\r\n", "Brill\xE9\r\n", false},
+        {"UTF-8", "normal\r\nM\xC3\xBCller\r\n", "Brill\xC3\xA9\r\n", false},
         {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFM\xC3\xBCller\r\nnormal\r\n",
          "\xEF\xBB\xBF"
-         "Brill\xC3\xA9\r\n"},
+         "Brill\xC3\xA9\r\n",
+         false},
+        // A catalogue copied byte for byte from Windows: its file names are the
+        // list file's bytes, which are found where no file has the letters' name.
+        {"Windows-1252 with file names in Windows-1252", "normal\r\nM\xFCller\r\n", "Brill\xE9\r\n", true},
     };
     const std::string mueller = "M\xC3\xBCller", brille = "Brill\xC3\xA9";
     const QRgb face = 0x3366cc, glasses = 0x00ff00;
@@ -474,8 +479,10 @@ TEST(Composition, OpensThePictureNamedByTheLettersOfAListedName) {
             write_file(dir / category_info(k).folder / "content.txt", "a\r\n");
         write_file(dir / "Face/content.txt", c.face_list);
         write_file(dir / "FaceAc/content.txt", c.accessory_list);
-        put_part((dir / "Face").string(), mueller, part_size(PartCategory::Face), face);
-        put_accessory((dir / "FaceAc").string(), brille, part_size(PartCategory::Face), 10, glasses);
+        put_part((dir / "Face").string(), c.files_in_ansi ? "M\xFCller" : mueller,
+                 part_size(PartCategory::Face), face);
+        put_accessory((dir / "FaceAc").string(), c.files_in_ansi ? "Brill\xE9" : brille,
+                      part_size(PartCategory::Face), 10, glasses);
 
         const Catalogue catalogue(dir.path());
         FilePictureSource pictures(catalogue);

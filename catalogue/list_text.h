@@ -12,7 +12,7 @@
 // encoding: that is what the lists show, what names given on the command line are
 // matched against and what the picture's file name is made of (on Windows turned
 // into UTF-16 by files/path_text). Only the part import's rewrite of a list file
-// keeps the bytes as they were read (list_field.h), and it appends a new name in
+// keeps the bytes as they were read (list_file.h), and it appends a new name in
 // the file's own encoding.
 //
 // Windows-1252 maps each of its 256 bytes to one letter; the five bytes it leaves

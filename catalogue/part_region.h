@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "part_lists.h"
+#include "part_category.h"
 
 namespace cvx {
 
@@ -33,6 +33,6 @@ inline constexpr std::array<PartRegion, kCategoryCount> kPartRegions = {{
     {PartCategory::JacketAc, 0, 0, 128, 256, false, {0, 0, 0, 0}},
 }};
 
-inline constexpr const PartRegion& part_region(PartCategory c) { return kPartRegions[static_cast<int>(c)]; }
+inline constexpr const PartRegion& part_region(PartCategory c) { return kPartRegions[category_index(c)]; }
 
 }  // namespace cvx

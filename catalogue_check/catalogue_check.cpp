@@ -12,15 +12,15 @@
 #include "catalogue/ascii_case.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/file_access.h"
-#include "catalogue/list_field.h"
+#include "catalogue/list_file.h"
 #include "catalogue/list_text.h"
+#include "catalogue/part_category.h"
 #include "catalogue/part_region.h"
-#include "catalogue/path_resolution.h"
 #include "files/message_text.h"
 #include "files/path_text.h"
 #include "import/part_names.h"
+#include "qt_path/qt_path.h"
 #include "skin/picture.h"
-#include "skin/qt_path.h"
 
 namespace cvx {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/path_resolution.h"
+#include "catalogue/catalogue.h"
 
 namespace cvx {
 

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/list_field.h"
-#include "catalogue/path_resolution.h"
+#include "catalogue/list_file.h"
+#include "catalogue/part_category.h"
 #include "files/file.h"
 #include "files/message_text.h"
 #include "files/path_text.h"

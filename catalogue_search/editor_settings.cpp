@@ -7,7 +7,7 @@
 #include <windows.h>
 #endif
 
-#include "skin/qt_path.h"
+#include "qt_path/qt_path.h"
 
 namespace cvx {
 

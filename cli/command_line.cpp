@@ -13,7 +13,7 @@
 #include "catalogue_search/editor_settings.h"
 #include "files/message_text.h"
 #include "files/path_text.h"
-#include "skin/qt_path.h"
+#include "qt_path/qt_path.h"
 
 namespace cvx::cli {
 

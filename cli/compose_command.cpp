@@ -1,6 +1,6 @@
 // compose: one skin from part names, on the built-in default skin or on a base skin.
 
-#include "catalogue/catalogue.h"
+#include "catalogue/part_category.h"
 #include "skin/cached_picture_source.h"
 #include "skin_output.h"
 #include "skin_recipe.h"

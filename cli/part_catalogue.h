@@ -7,9 +7,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "catalogue/memory_part_lists.h"
-#include "catalogue/path_resolution.h"
-#include "catalogue/status.h"
+#include "catalogue/catalogue.h"
+#include "editing/memory_part_lists.h"
+#include "status/status.h"
 
 namespace cvx::cli {
 

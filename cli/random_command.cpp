@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "catalogue/file_access.h"
+#include "editing/random_skin.h"
 #include "files/message_text.h"
 #include "progress_bar.h"
 #include "recipe_table.h"
 #include "seeded_random.h"
 #include "skin/cached_picture_source.h"
-#include "skin/composition.h"
 #include "skin_output.h"
 #include "subcommands.h"
 
@@ -128,7 +128,7 @@ int run_random(const Arguments& arguments) {
             return parser.failure(failed);
         }
         std::array<std::string, kCategoryCount> picks;
-        for (PartCategory c : kAllCategories) picks[static_cast<int>(c)] = lists.current_text(c);
+        for (PartCategory c : kAllCategories) picks[category_index(c)] = lists.current_text(c);
         recipe += recipe_row_without_base(name, picks);
         progress.update(number);
     }

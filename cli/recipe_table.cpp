@@ -62,9 +62,9 @@ RecipeRow read_recipe_row(const CsvRecord& record, const RecipeColumns& columns)
     if (columns.base >= 0) row.recipe.base = record.fields[static_cast<std::size_t>(columns.base)];
     row.recipe.base_shown = row.recipe.base;
     for (PartCategory c : kAllCategories) {
-        const int column = columns.parts[static_cast<int>(c)];
+        const int column = columns.parts[category_index(c)];
         if (column >= 0 && !record.fields[static_cast<std::size_t>(column)].empty())
-            row.recipe.parts[static_cast<int>(c)] = record.fields[static_cast<std::size_t>(column)];
+            row.recipe.parts[category_index(c)] = record.fields[static_cast<std::size_t>(column)];
     }
     row.problem = output_name_problem(row.output);
     if (row.problem.empty()) row.problem = recipe_usage_problem(row.recipe, Spelling::Column);

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "skin/composition.h"
+#include "editing/random_skin.h"
 
 namespace cvx::cli {
 

@@ -13,7 +13,6 @@
 #include "files/path_text.h"
 #include "files/save_file.h"
 #include "files/standard_output.h"
-#include "skin/composition.h"
 #include "skin/picture.h"
 
 namespace cvx::cli {

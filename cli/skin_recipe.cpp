@@ -1,9 +1,10 @@
 #include "skin_recipe.h"
 
 #include "catalogue/catalogue.h"
-#include "catalogue/path_resolution.h"
+#include "catalogue/part_category.h"
+#include "editing/composition.h"
+#include "editing/skin_file.h"
 #include "files/message_text.h"
-#include "skin/composition.h"
 
 namespace cvx::cli {
 
@@ -41,7 +42,7 @@ std::string compose_recipe(const SkinRecipe& recipe, PartCatalogue& catalogue, P
             return part_label(c, spelling) + " " + files::quoted_text(*given) +
                    ": no such entry in the list " +
                    files::quoted_text(catalogue.folder().resolve(list_file_path(c)).string());
-        names[static_cast<int>(c)] = *entry;
+        names[category_index(c)] = *entry;
     }
 
     PartLists& lists = catalogue.lists();
@@ -53,10 +54,10 @@ std::string compose_recipe(const SkinRecipe& recipe, PartCatalogue& catalogue, P
             return "Cannot read the base skin " + files::quoted_text(recipe.base_shown) + ": " + s.reason();
     }
     for (PartCategory c : kAllCategories)
-        if (recipe.part(c)) lists.set_current_text(c, names[static_cast<int>(c)]);
-    for (int index = 0; index < kCategoryCount; ++index) {
-        if (!recipe.base.empty() && !recipe.part(static_cast<PartCategory>(index))) continue;
-        if (Status s = draw_part(lists, canvas, index, pictures); !s) return s.message();
+        if (recipe.part(c)) lists.set_current_text(c, names[category_index(c)]);
+    for (PartCategory c : kAllCategories) {
+        if (!recipe.base.empty() && !recipe.part(c)) continue;
+        if (Status s = draw_part(lists, canvas, c, pictures); !s) return s.message();
     }
     return {};
 }

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "catalogue/part_lists.h"
+#include "catalogue/part_category.h"
 #include "part_catalogue.h"
 #include "skin/picture_source.h"
 #include "skin/skin_canvas.h"
@@ -50,7 +50,7 @@ struct SkinRecipe {
     std::string base_shown;  // the base skin as its user named it, for messages
     std::array<std::optional<std::string>, kCategoryCount> parts;  // by PartCategory
 
-    const std::optional<std::string>& part(PartCategory c) const { return parts[static_cast<int>(c)]; }
+    const std::optional<std::string>& part(PartCategory c) const { return parts[category_index(c)]; }
 };
 
 // Why the recipe cannot be made as asked, or an empty text: with a base skin, an

@@ -3,8 +3,8 @@
 
 #include <iostream>
 
-#include "catalogue/catalogue.h"
-#include "catalogue/statistics.h"
+#include "catalogue/part_category.h"
+#include "editing/statistics.h"
 #include "json_text.h"
 #include "part_catalogue.h"
 #include "subcommands.h"

@@ -4,12 +4,6 @@
 
 namespace cvx {
 
-namespace {
-
-int idx(PartCategory c) { return static_cast<int>(c); }
-
-}  // namespace
-
 ComboPartLists::ComboPartLists(const std::array<QComboBox*, kCategoryCount>& combos) : combos_(combos) {}
 
 QString ComboPartLists::display_text(const std::string& bytes) {
@@ -28,7 +22,7 @@ std::string ComboPartLists::current_text(PartCategory c) const {
     const QString text = box->currentText();
     const int current = box->currentIndex();
     if (current >= 0 && box->itemText(current) == text) return item_bytes(c, current);
-    const auto& set = set_texts_[idx(c)];
+    const auto& set = set_texts_[category_index(c)];
     if (set && set->first == text) return set->second;
     const int found = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (found >= 0) return item_bytes(c, found);
@@ -38,7 +32,7 @@ std::string ComboPartLists::current_text(PartCategory c) const {
 void ComboPartLists::set_current_text(PartCategory c, const std::string& text) {
     QComboBox* box = combo(c);
     const QString shown = display_text(text);
-    set_texts_[idx(c)] = std::make_pair(shown, text);
+    set_texts_[category_index(c)] = std::make_pair(shown, text);
     for (int i = 0; i < box->count(); ++i) {
         if (item_bytes(c, i) == text) {
             box->setCurrentIndex(i);  // the same text; emits no pick

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/part_lists.h"
+#include "editing/part_lists.h"
 
 namespace cvx {
 
@@ -43,7 +43,7 @@ public:
     bool accessory_lists_enabled() const override;
     void set_accessory_lists_enabled(bool enabled) override;
 
-    QComboBox* combo(PartCategory c) const { return combos_[static_cast<int>(c)]; }
+    QComboBox* combo(PartCategory c) const { return combos_[category_index(c)]; }
 
     // How a name is shown, and the bytes of a shown text that names no entry.
     static QString display_text(const std::string& bytes);

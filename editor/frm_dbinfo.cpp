@@ -1,6 +1,6 @@
 #include "frm_dbinfo.h"
 
-#include "catalogue/statistics.h"
+#include "editing/statistics.h"
 #include "ui_frm_dbinfo.h"
 
 frm_dbinfo::frm_dbinfo(const cvx::PartLists& lists)

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "catalogue/part_lists.h"
+#include "editing/part_lists.h"
 #include "secondary_window.h"
 
 namespace Ui {

@@ -12,9 +12,9 @@
 #include <array>
 #include <memory>
 
-#include "catalogue/part_lists.h"
-#include "catalogue/path_resolution.h"
+#include "catalogue/catalogue.h"
 #include "dropped_file.h"
+#include "editing/part_lists.h"
 #include "secondary_window.h"
 
 class QCheckBox;

@@ -18,17 +18,18 @@
 #include <functional>
 #include <utility>
 
-#include "catalogue/catalogue.h"
+#include "catalogue/part_category.h"
 #include "dialog_seam.h"
 #include "dropped_file.h"
+#include "editing/fill_lists.h"
 #include "editor_resources.h"
 #include "files/message_text.h"
 #include "frm_Splash.h"
 #include "frm_about.h"
 #include "frm_dbinfo.h"
 #include "frm_import.h"
+#include "qt_path/qt_path.h"
 #include "skin/picture.h"
-#include "skin/qt_path.h"
 #include "skin_file_dialog.h"
 #include "ui_frm_main.h"
 #include "window_placement.h"
@@ -48,8 +49,8 @@ frm_main::frm_main(const std::filesystem::path& folder, QWidget* parent)
         ui_->com_shoes, ui_->com_hands,  ui_->com_face_ac, ui_->com_jacket_ac,
     };
     lists_ = std::make_unique<cvx::ComboPartLists>(combos);
-    for (int i = 0; i < cvx::kCategoryCount; ++i) {
-        QComboBox* box = combos[static_cast<std::size_t>(i)];
+    for (const cvx::PartCategory c : cvx::kAllCategories) {
+        QComboBox* box = combos[static_cast<std::size_t>(cvx::category_index(c))];
         // Typing composes nothing: no completer that could pick an entry, and
         // finishing an edit (Enter, or leaving the field) with an entry's text does
         // not pick that entry, as Qt's combo box would do.
@@ -58,7 +59,7 @@ frm_main::frm_main(const std::filesystem::path& folder, QWidget* parent)
         box->setDuplicatesEnabled(true);
         QObject::disconnect(box->lineEdit(), SIGNAL(editingFinished()), box,
                             static_cast<const char*>(nullptr));
-        connect(box, &QComboBox::activated, this, [this, i](int) { draw_part(i); });
+        connect(box, &QComboBox::activated, this, [this, c](int) { draw_part(c); });
         // What a pick changes from, and which keys the list's text editing keeps.
         for (QObject* part :
              {static_cast<QObject*>(box), static_cast<QObject*>(box->lineEdit()),
@@ -274,18 +275,18 @@ void frm_main::report(const cvx::Status& status) {
 }
 
 void frm_main::run_step(const std::function<void()>& command, std::optional<cvx::EditorState> before,
-                        std::optional<int> run) {
+                        std::optional<cvx::PartCategory> run) {
     if (!before) before = cvx::capture_state(*lists_, canvas_);
     command();
     history_.record(std::move(*before), cvx::capture_state(*lists_, canvas_), run);
 }
 
-void frm_main::draw_part(int index) {
+void frm_main::draw_part(cvx::PartCategory c) {
     std::optional<cvx::EditorState> before;
-    if (before_pick_ && before_pick_->first == index) before = std::move(before_pick_->second);
+    if (before_pick_ && before_pick_->first == c) before = std::move(before_pick_->second);
     before_pick_.reset();
     cvx::FilePictureSource pictures(catalogue_);
-    run_step([&] { report(cvx::draw_part(*lists_, canvas_, index, pictures)); }, std::move(before), index);
+    run_step([&] { report(cvx::draw_part(*lists_, canvas_, c, pictures)); }, std::move(before), c);
 }
 
 void frm_main::generate_random() {
@@ -418,7 +419,7 @@ bool frm_main::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::MouseButtonRelease:
             case QEvent::Wheel:
                 // Any of these may pick an entry, after which the list shows it.
-                before_pick_.emplace(static_cast<int>(c), cvx::capture_state(*lists_, canvas_));
+                before_pick_.emplace(c, cvx::capture_state(*lists_, canvas_));
                 return false;
             default:
                 return false;

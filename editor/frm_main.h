@@ -23,10 +23,12 @@
 #include <optional>
 #include <vector>
 
-#include "catalogue/part_lists.h"
-#include "catalogue/path_resolution.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/part_category.h"
 #include "combo_part_lists.h"
-#include "skin/composition.h"
+#include "editing/composition.h"
+#include "editing/random_skin.h"
+#include "editing/skin_file.h"
 #include "skin/skin_canvas.h"
 
 #include "dropped_file.h"
@@ -103,7 +105,7 @@ public:
     // other with nothing else in between (no other command, no typing, no undo or
     // redo, no save, copy or secondary window) are one step: browsing a list with
     // the arrow keys is undone at once, back to the state before its first pick.
-    void draw_part(int index);
+    void draw_part(cvx::PartCategory c);
     void load_skin();
     void save_skin();
     void generate_random();
@@ -168,7 +170,7 @@ private:
     // Runs `command` as one step of the undo history, from the state `before` (the
     // state now when not given); a pick gives its list as `run`.
     void run_step(const std::function<void()>& command, std::optional<cvx::EditorState> before = std::nullopt,
-                  std::optional<int> run = std::nullopt);
+                  std::optional<cvx::PartCategory> run = std::nullopt);
     // Sizes the new zoom window to show the whole picture where the screen has room
     // for it, and places it beside this window.
     void place_zoom_window();
@@ -205,7 +207,7 @@ private:
     // The state just before the latest key, click or wheel turn on a list, and
     // which list: what a pick changes from (the list shows the picked entry by the
     // time it reports the pick).
-    std::optional<std::pair<int, cvx::EditorState>> before_pick_;
+    std::optional<std::pair<cvx::PartCategory, cvx::EditorState>> before_pick_;
     QPointer<frm_zoom> zoom_;
     cvx::FileDrag file_drag_;
 };

@@ -21,12 +21,12 @@
 #include "editor_resources.h"
 #include "files/path_text.h"
 #include "frm_main.h"
-#include "skin/qt_path.h"
+#include "qt_path/qt_path.h"
 #include "skin_file_dialog.h"
 #include "start_arguments.h"
 
 int main(int argc, char** argv) {
-    // Paths are spelled as Qt gives them (UTF-8 on Windows, see skin/qt_path.h).
+    // Paths are spelled as Qt gives them (UTF-8 on Windows, see qt_path/qt_path.h).
     cvx::files::set_path_encoding(cvx::files::PathEncoding::Utf8);
     if (const std::optional<int> exit_code =
             cvx::answer_help_or_version(cvx::files::program_arguments(argc, argv), std::cout, std::cerr))

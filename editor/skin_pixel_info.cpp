@@ -3,15 +3,15 @@
 #include <QColor>
 #include <QStringList>
 
-#include "catalogue/catalogue.h"
+#include "catalogue/part_category.h"
 #include "catalogue/part_region.h"
 
 namespace cvx {
 
 std::vector<PartCategory> regions_at(int x, int y) {
     std::vector<PartCategory> found;
-    for (int i = 0; i < kBaseCategoryCount; ++i) {
-        const PartRegion& r = kPartRegions[static_cast<std::size_t>(i)];
+    for (PartCategory c : kBaseCategories) {
+        const PartRegion& r = part_region(c);
         if (x >= r.paint_x && x < r.paint_x + r.part_width && y >= r.paint_y && y < r.paint_y + r.part_height)
             found.push_back(r.category);
     }

@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "catalogue/part_lists.h"
+#include "catalogue/part_category.h"
 
 namespace cvx {
 

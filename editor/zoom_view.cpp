@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "catalogue/catalogue.h"
+#include "catalogue/part_category.h"
 #include "catalogue/part_region.h"
 #include "skin/skin_canvas.h"
 
@@ -54,8 +54,8 @@ void ZoomView::paint_outlines(QPainter& painter) const {
     QFont font = painter.font();
     font.setBold(true);
     painter.setFont(font);
-    for (int i = 0; i < kBaseCategoryCount; ++i) {
-        const PartRegion& r = kPartRegions[static_cast<std::size_t>(i)];
+    for (PartCategory c : kBaseCategories) {
+        const PartRegion& r = part_region(c);
         const QRect area(r.paint_x * factor_, r.paint_y * factor_, r.part_width * factor_,
                          r.part_height * factor_);
         // Drawn on the region's edge pixels, black under a dashed yellow line, so the

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "skin/tests/picture_fixtures.h"
 #include "soundbank/formats.h"
+#include "test_support/picture_fixtures.h"
 
 namespace {
 

@@ -5,10 +5,11 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/file_access.h"
-#include "catalogue/list_field.h"
-#include "catalogue/memory_part_lists.h"
+#include "catalogue/list_file.h"
+#include "catalogue/part_category.h"
 #include "catalogue/part_region.h"
-#include "catalogue/path_resolution.h"
+#include "editing/fill_lists.h"
+#include "editing/memory_part_lists.h"
 #include "files/path_text.h"
 #include "skin/picture.h"
 

@@ -21,10 +21,10 @@
 #include <QImage>
 #include <string>
 
-#include "catalogue/part_lists.h"
-#include "catalogue/path_resolution.h"
-#include "catalogue/status.h"
+#include "catalogue/catalogue.h"
+#include "editing/part_lists.h"
 #include "part_names.h"
+#include "status/status.h"
 
 namespace cvx {
 

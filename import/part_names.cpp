@@ -10,8 +10,8 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/file_access.h"
-#include "catalogue/list_field.h"
-#include "catalogue/path_resolution.h"
+#include "catalogue/list_file.h"
+#include "catalogue/part_category.h"
 #include "files/message_text.h"
 
 namespace cvx {
@@ -33,7 +33,7 @@ constexpr std::array<ImportTableRow, kImportRowCount> kImportTable = {{
     {"Hands", "hands"},
 }};
 
-const ImportTableRow& table_row(PartCategory c) { return kImportTable.at(static_cast<int>(c)); }
+const ImportTableRow& table_row(PartCategory c) { return kImportTable.at(category_index(c)); }
 
 bool is_control(unsigned char ch) { return ch < 0x20 || ch == 0x7f; }
 

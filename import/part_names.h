@@ -7,8 +7,8 @@
 #include <array>
 #include <string>
 
-#include "catalogue/part_lists.h"
-#include "catalogue/status.h"
+#include "catalogue/part_category.h"
+#include "status/status.h"
 
 namespace cvx {
 

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <string>
 
-#include "catalogue/status.h"
+#include "status/status.h"
 
 namespace cvx {
 

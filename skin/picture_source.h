@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "catalogue/path_resolution.h"
+#include "catalogue/catalogue.h"
 #include "picture.h"
 
 namespace cvx {

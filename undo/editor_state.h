@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "catalogue/part_lists.h"
+#include "editing/part_lists.h"
 #include "skin/skin_canvas.h"
 
 namespace cvx {

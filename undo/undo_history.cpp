@@ -4,7 +4,7 @@
 
 namespace cvx {
 
-void UndoHistory::record(EditorState before, EditorState after, std::optional<int> run) {
+void UndoHistory::record(EditorState before, EditorState after, std::optional<PartCategory> run) {
     const bool same_run = run && run == run_;
     if (same_run && last_step_is_run_ && done_ == steps_.size() && steps_.back().after == before) {
         Step& step = steps_.back();

@@ -29,12 +29,12 @@ public:
     // A command took the editor from `before` to `after`: drops every step that
     // could be redone and adds this one. Equal states record nothing.
     //
-    // A command of `run` joins the last step instead when that step is of the same
-    // run and nothing came in between: no other command, no undo or redo, no
+    // A pick in the list of category `run` joins the last step instead when that
+    // step is of picks in the same list and nothing came in between: no other command, no undo or redo, no
     // end_run, and `before` is where that step ended (so nothing changed the state
     // meanwhile, typing included). The joined step then ends at `after`, and goes
     // away when that is where it began.
-    void record(EditorState before, EditorState after, std::optional<int> run = std::nullopt);
+    void record(EditorState before, EditorState after, std::optional<PartCategory> run = std::nullopt);
     // Something else than a command happened (a save, a copy): the next command of
     // a run starts a step of its own.
     void end_run();
@@ -56,9 +56,9 @@ private:
         EditorState before, after;
     };
     std::deque<Step> steps_;
-    std::size_t done_ = 0;           // steps_[0 .. done_) are done, the rest undone
-    std::optional<int> run_;         // the run of the last command recorded
-    bool last_step_is_run_ = false;  // steps_.back() is that run's step, open to join
+    std::size_t done_ = 0;             // steps_[0 .. done_) are done, the rest undone
+    std::optional<PartCategory> run_;  // the list of the last pick recorded
+    bool last_step_is_run_ = false;    // steps_.back() is that run's step, open to join
 };
 
 }  // namespace cvx

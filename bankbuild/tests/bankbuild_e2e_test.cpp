@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tool_harness.h"
+#include "test_support/tool_harness.h"
 
 namespace cvx::test {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "catalogue/catalogue.h"
+#include "catalogue/part_category.h"
 #include "catalogue/part_region.h"
 
 namespace cvx {

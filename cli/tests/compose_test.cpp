@@ -6,11 +6,13 @@
 #include <map>
 #include <optional>
 
-#include "catalogue/catalogue.h"
-#include "catalogue/memory_part_lists.h"
+#include "catalogue/part_category.h"
 #include "cli_catalogue.h"
 #include "cli_runner.h"
-#include "skin/composition.h"
+#include "editing/composition.h"
+#include "editing/fill_lists.h"
+#include "editing/memory_part_lists.h"
+#include "editing/skin_file.h"
 #include "skin/picture.h"
 #include "skin/picture_source.h"
 
@@ -33,9 +35,9 @@ QImage core_composition(const fs::path& catalogue, const std::optional<std::stri
         EXPECT_TRUE(load_skin(lists, canvas, *base, pictures).ok());
     }
     for (const auto& [c, text] : texts) lists.set_current_text(c, text);
-    for (int index = 0; index < kCategoryCount; ++index)
-        if (!base || texts.count(static_cast<PartCategory>(index))) {
-            EXPECT_TRUE(draw_part(lists, canvas, index, pictures).ok()) << index;
+    for (PartCategory c : kAllCategories)
+        if (!base || texts.count(c)) {
+            EXPECT_TRUE(draw_part(lists, canvas, c, pictures).ok()) << category_index(c);
         }
     return canvas.image();
 }

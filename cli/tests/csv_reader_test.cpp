@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "csv_reader.h"
-#include "recipe_table.h"
+#include "cli/csv_reader.h"
+#include "cli/recipe_table.h"
 
 namespace cvx::cli {
 namespace {
@@ -97,9 +97,9 @@ TEST(RecipeHeader, NamesColumnsInAnyOrderAndCase) {
     const RecipeColumns columns = header({"Face", "OUTPUT", "jacket_accessory", "base"});
     EXPECT_EQ(columns.output, 1);
     EXPECT_EQ(columns.base, 3);
-    EXPECT_EQ(columns.parts[static_cast<int>(PartCategory::Face)], 0);
-    EXPECT_EQ(columns.parts[static_cast<int>(PartCategory::JacketAc)], 2);
-    EXPECT_EQ(columns.parts[static_cast<int>(PartCategory::Hands)], -1);
+    EXPECT_EQ(columns.parts[category_index(PartCategory::Face)], 0);
+    EXPECT_EQ(columns.parts[category_index(PartCategory::JacketAc)], 2);
+    EXPECT_EQ(columns.parts[category_index(PartCategory::Hands)], -1);
     EXPECT_EQ(columns.count, 4u);
 }
 
@@ -170,7 +170,7 @@ TEST(RecipeTable, WhatRandomWritesReadsBackAsTheSameRecipe) {
     EXPECT_EQ(row.problem, "");
     EXPECT_EQ(row.output, "skin-0001.bmp");
     for (PartCategory c : kAllCategories)
-        EXPECT_EQ(row.recipe.part(c), std::optional<std::string>(parts[static_cast<int>(c)]));
+        EXPECT_EQ(row.recipe.part(c), std::optional<std::string>(parts[category_index(c)]));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "json_text.h"
+#include "cli/json_text.h"
 
 namespace cvx::cli {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "progress_bar.h"
+#include "cli/progress_bar.h"
 
 namespace cvx::cli {
 namespace {

@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue/catalogue.h"
-#include "catalogue/memory_part_lists.h"
+#include "catalogue/part_category.h"
+#include "cli/csv_reader.h"
+#include "cli/seeded_random.h"
 #include "cli_runner.h"
-#include "csv_reader.h"
-#include "seeded_random.h"
-#include "skin/composition.h"
+#include "editing/fill_lists.h"
+#include "editing/memory_part_lists.h"
+#include "editing/random_skin.h"
 #include "skin/picture_source.h"
 
 namespace cvx::test {

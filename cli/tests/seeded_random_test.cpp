@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "seeded_random.h"
+#include "cli/seeded_random.h"
 
 namespace cvx::cli {
 namespace {

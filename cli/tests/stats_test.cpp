@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue/catalogue.h"
-#include "catalogue/memory_part_lists.h"
-#include "catalogue/statistics.h"
+#include "catalogue/part_category.h"
 #include "cli_catalogue.h"
 #include "cli_runner.h"
+#include "editing/fill_lists.h"
+#include "editing/memory_part_lists.h"
+#include "editing/statistics.h"
 
 namespace cvx::test {
 namespace {

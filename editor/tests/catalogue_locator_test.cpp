@@ -16,7 +16,7 @@
 
 #include "catalogue_search/catalogue_locator.h"
 #include "catalogue_search/editor_settings.h"
-#include "start_arguments.h"
+#include "editor/start_arguments.h"
 
 namespace {
 

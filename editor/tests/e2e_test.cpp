@@ -7,14 +7,15 @@
 #include <filesystem>
 #include <string>
 
-#include "catalogue/catalogue.h"
-#include "catalogue/memory_part_lists.h"
-#include "skin/composition.h"
+#include "catalogue/part_category.h"
+#include "editing/composition.h"
+#include "editing/fill_lists.h"
+#include "editing/memory_part_lists.h"
 #include "skin/picture.h"
 #include "skin/picture_source.h"
 #include "skin/skin_canvas.h"
 #include "test_support/temp_dir.h"
-#include "xvfb_session.h"
+#include "test_support/xvfb_session.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST(EditorEndToEnd, AJacketPickedWithTheKeyboardIsSavedAsTheCoreComposesIt) {
     lists.set_current_text(PartCategory::Jacket, picked);
     cvx::SkinCanvas expected;
     cvx::FilePictureSource pictures(catalogue);
-    ASSERT_TRUE(cvx::draw_part(lists, expected, 1, pictures).ok());
+    ASSERT_TRUE(cvx::draw_part(lists, expected, cvx::PartCategory::Jacket, pictures).ok());
     EXPECT_EQ(saved.image, expected.image()) << "picked " << picked;
     EXPECT_NE(saved.image, cvx::SkinCanvas().image()) << "the pick changed the skin";
 }

@@ -9,13 +9,13 @@
 #include <QTest>
 #include <QWindow>
 
-#include "catalogue/catalogue.h"
+#include "catalogue/part_category.h"
 #include "catalogue/part_region.h"
-#include "skin/composition.h"
+#include "editing/composition.h"
+#include "editor/skin_file_dialog.h"
+#include "qt_path/qt_path.h"
 #include "skin/picture.h"
 #include "skin/picture_source.h"
-#include "skin/qt_path.h"
-#include "skin_file_dialog.h"
 
 namespace cvx::test {
 
@@ -32,7 +32,7 @@ std::map<PartCategory, Names> default_catalogue() {
 
 QRgb part_colour(PartCategory c, const std::string& name) {
     const QByteArray hash = QCryptographicHash::hash(
-        QByteArray::number(static_cast<int>(c)) + '/' + QByteArray::fromStdString(name),
+        QByteArray::number(category_index(c)) + '/' + QByteArray::fromStdString(name),
         QCryptographicHash::Sha1);
     return qRgb(static_cast<unsigned char>(hash[0]), static_cast<unsigned char>(hash[1]),
                 static_cast<unsigned char>(hash[2]));
@@ -104,14 +104,14 @@ QComboBox* EditorTest::combo(const char* name) const {
 QComboBox* EditorTest::combo_of(frm_main& w, PartCategory c) { return w.lists().combo(c); }
 
 QImage EditorTest::compose_with_core(const std::map<PartCategory, std::string>& texts,
-                                     const std::vector<int>& draws, const QImage* start) const {
+                                     const std::vector<PartCategory>& draws, const QImage* start) const {
     cvx::MemoryPartLists lists;
     for (const auto& [category, text] : texts) lists.set_current_text(category, text);
     cvx::SkinCanvas canvas;
     if (start) canvas.set_whole(*start);
     cvx::FilePictureSource pictures(catalogue());
-    for (int index : draws) {
-        const cvx::Status status = cvx::draw_part(lists, canvas, index, pictures);
+    for (PartCategory c : draws) {
+        const cvx::Status status = cvx::draw_part(lists, canvas, c, pictures);
         EXPECT_TRUE(status.ok()) << status.message();
     }
     return canvas.image();

@@ -21,11 +21,11 @@
 class QMimeData;
 #include <vector>
 
-#include "catalogue/memory_part_lists.h"
-#include "catalogue/part_lists.h"
-#include "catalogue/path_resolution.h"
-#include "dialog_seam.h"
-#include "frm_main.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/part_category.h"
+#include "editing/memory_part_lists.h"
+#include "editor/dialog_seam.h"
+#include "editor/frm_main.h"
 #include "skin/skin_canvas.h"
 
 namespace cvx::test {
@@ -59,7 +59,8 @@ protected:
     // The canvas the core composes for these list texts and draw_part calls,
     // starting from the default skin (or from `start`).
     QImage compose_with_core(const std::map<cvx::PartCategory, std::string>& texts,
-                             const std::vector<int>& draws, const QImage* start = nullptr) const;
+                             const std::vector<cvx::PartCategory>& draws,
+                             const QImage* start = nullptr) const;
     // What the preview shows inside its border.
     QImage preview_pixels() const;
     // Writes a picture of `size` with a different colour in every pixel (seeded by

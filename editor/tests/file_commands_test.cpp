@@ -11,12 +11,12 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "catalogue/catalogue.h"
+#include "catalogue/part_category.h"
+#include "editing/skin_file.h"
+#include "editor/frm_import.h"
+#include "editor/skin_file_dialog.h"
 #include "editor_fixture.h"
-#include "frm_import.h"
-#include "skin/composition.h"
 #include "skin/picture.h"
-#include "skin_file_dialog.h"
 
 namespace cvx::test {
 namespace {
@@ -582,7 +582,9 @@ TEST_F(FileCommandsTest, GenerateRandomPicksEntriesAndComposesThem) {
             EXPECT_NE(std::find(entries.begin(), entries.end(), text), entries.end()) << text;
             texts[c] = text;
         }
-        EXPECT_EQ(w.canvas().image(), compose_with_core(texts, {0, 1, 2, 3, 4, 5, 6, 7}, &before));
+        EXPECT_EQ(
+            w.canvas().image(),
+            compose_with_core(texts, {cvx::kAllCategories.begin(), cvx::kAllCategories.end()}, &before));
         EXPECT_TRUE(combo("com_face_ac")->isEnabled() && combo("com_jacket_ac")->isEnabled());
         EXPECT_EQ(w.canvas().pixel(192, 150), loaded.pixel(192, 150)) << "uncovered pixels stay";
     }

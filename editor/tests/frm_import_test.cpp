@@ -13,12 +13,13 @@
 #include <QTest>
 #include <cstdint>
 
-#include "catalogue/catalogue.h"
+#include "catalogue/part_category.h"
 #include "control_table.h"
+#include "editing/fill_lists.h"
+#include "editor/frm_import.h"
+#include "editor/picture_box.h"
 #include "editor_fixture.h"
-#include "frm_import.h"
 #include "import/part_import.h"
-#include "picture_box.h"
 #include "skin/picture.h"
 #include "test_support/faults.h"
 #include "test_support/pictures.h"
@@ -339,7 +340,7 @@ TEST_F(ImportDialogTest, OneFaceFromTheDefaultSkinIsWrittenListedAndShown) {
     pick_with_mouse(combo("com_jacket"), 0);
     combo("com_pants")->setEditText(QStringLiteral("typed pants"));
     std::array<std::string, cvx::kCategoryCount> texts;
-    for (PartCategory c : cvx::kAllCategories) texts[static_cast<int>(c)] = w.lists().current_text(c);
+    for (PartCategory c : cvx::kAllCategories) texts[category_index(c)] = w.lists().current_text(c);
     const QImage canvas = w.canvas().image();
 
     open();
@@ -364,9 +365,9 @@ TEST_F(ImportDialogTest, OneFaceFromTheDefaultSkinIsWrittenListedAndShown) {
     cvx::MemoryPartLists fresh;
     ASSERT_TRUE(cvx::fill_lists(catalogue(), fresh).ok());
     for (PartCategory c : cvx::kAllCategories) {
-        SCOPED_TRACE(static_cast<int>(c));
+        SCOPED_TRACE(category_index(c));
         EXPECT_EQ(w.lists().entries(c), fresh.entries(c));
-        EXPECT_EQ(w.lists().current_text(c), texts[static_cast<int>(c)]);
+        EXPECT_EQ(w.lists().current_text(c), texts[category_index(c)]);
     }
     EXPECT_EQ(combo("com_pants")->currentText(), "typed pants");
     EXPECT_EQ(w.canvas().image(), canvas);
@@ -567,7 +568,7 @@ TEST_F(ImportDialogTest, CancelAfterLoadingAndTypingWritesNothing) {
     frm_main& w = start();
     ASSERT_TRUE(position_coded(256, 256).save(path("source.bmp"), "BMP"));
     std::array<std::vector<std::string>, cvx::kCategoryCount> lists;
-    for (PartCategory c : cvx::kAllCategories) lists[static_cast<int>(c)] = w.lists().entries(c);
+    for (PartCategory c : cvx::kAllCategories) lists[category_index(c)] = w.lists().entries(c);
     const QImage canvas = w.canvas().image();
     open();
     cvx::DialogSeam::set_next_file_name(path("source.bmp"));
@@ -578,7 +579,7 @@ TEST_F(ImportDialogTest, CancelAfterLoadingAndTypingWritesNothing) {
     click("but_cancel");
     EXPECT_TRUE(closed());
     EXPECT_EQ(snapshot(), before);
-    for (PartCategory c : cvx::kAllCategories) EXPECT_EQ(w.lists().entries(c), lists[static_cast<int>(c)]);
+    for (PartCategory c : cvx::kAllCategories) EXPECT_EQ(w.lists().entries(c), lists[category_index(c)]);
     EXPECT_EQ(w.canvas().image(), canvas);
     EXPECT_TRUE(cvx::DialogSeam::messages().empty());
 }

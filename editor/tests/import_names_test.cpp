@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "editor/frm_import.h"
 #include "editor_fixture.h"
-#include "frm_import.h"
 
 namespace cvx::test {
 namespace {

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "editor/frm_import.h"
 #include "editor_fixture.h"
-#include "frm_import.h"
 
 namespace cvx::test {
 namespace {
@@ -33,8 +33,8 @@ protected:
     void expect_loaded(const QImage& picture) {
         EXPECT_TRUE(main_->canvas().image() == picture.copy(0, 0, 256, 256));
         EXPECT_TRUE(preview_pixels() == picture.copy(0, 0, 256, 256));
-        for (int c = 0; c < cvx::kBaseCategoryCount; ++c)
-            EXPECT_EQ(main_->lists().current_text(static_cast<PartCategory>(c)), "<loaded skin>");
+        for (PartCategory c : cvx::kBaseCategories)
+            EXPECT_EQ(main_->lists().current_text(c), "<loaded skin>");
         EXPECT_FALSE(main_->lists().accessory_lists_enabled());
     }
 };

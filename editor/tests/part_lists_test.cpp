@@ -2,7 +2,7 @@
 // entries come and go, and names as bytes.
 #include <QComboBox>
 
-#include "combo_part_lists.h"
+#include "editor/combo_part_lists.h"
 #include "editor_fixture.h"
 
 namespace cvx::test {
@@ -20,7 +20,7 @@ protected:
         }
         lists_ = std::make_unique<cvx::ComboPartLists>(raw_);
     }
-    QComboBox* box(PartCategory c) { return raw_[static_cast<int>(c)]; }
+    QComboBox* box(PartCategory c) { return raw_[category_index(c)]; }
     QStringList shown(PartCategory c) {
         QStringList out;
         for (int i = 0; i < box(c)->count(); ++i) out << box(c)->itemText(i);

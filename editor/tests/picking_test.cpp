@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "catalogue/catalogue.h"
+#include "catalogue/part_category.h"
 #include "catalogue/part_region.h"
 #include "editor_fixture.h"
 #include "skin/picture.h"
@@ -118,7 +118,7 @@ TEST_F(PickingTest, PickingWithTheMouseComposesThatCategory) {
         pick_with_mouse(box, pick.entry);
         EXPECT_EQ(main_->lists().current_text(pick.category),
                   main_->lists().entry(pick.category, pick.entry));
-        EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {static_cast<int>(pick.category)}, &before));
+        EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {pick.category}, &before));
         EXPECT_NE(w.canvas().image(), before);
         EXPECT_EQ(preview_pixels(), w.canvas().image()) << "the preview shows the canvas";
     }
@@ -132,25 +132,25 @@ TEST_F(PickingTest, PickingWithTheArrowKeysComposesLikeTheMouse) {
     QImage before = w.canvas().image();
     press_arrow(jacket, Qt::Key_Down);
     EXPECT_EQ(jacket->currentText(), "Blue");
-    EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {1}, &before));
+    EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {PartCategory::Jacket}, &before));
     before = w.canvas().image();
     press_arrow(jacket, Qt::Key_Up, 2);  // "black", then the first entry again: no move
     EXPECT_EQ(jacket->currentText(), "black");
-    EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {1}, &before));
+    EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {PartCategory::Jacket}, &before));
 
     // The face list is "Angry", "bored", "normal" and shows "normal": up picks "bored".
     QComboBox* face = combo("com_face");
     before = w.canvas().image();
     press_arrow(face, Qt::Key_Up);
     EXPECT_EQ(face->currentText(), "bored");
-    EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {0}, &before));
+    EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {PartCategory::Face}, &before));
 
     // The face accessory: "<nothing>" first, then "glasses", "beard" in file order.
     QComboBox* face_ac = combo("com_face_ac");
     before = w.canvas().image();
     press_arrow(face_ac, Qt::Key_Down);
     EXPECT_EQ(face_ac->currentText(), "glasses");
-    EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {6}, &before));
+    EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {PartCategory::FaceAc}, &before));
 }
 
 TEST_F(PickingTest, TypingOrSettingATextComposesNothing) {
@@ -173,7 +173,7 @@ TEST_F(PickingTest, TypingOrSettingATextComposesNothing) {
     // The typed text is what the next composition reads: picking the jacket
     // accessory repaints the jacket named by the text.
     pick_with_mouse(combo("com_jacket_ac"), 1);
-    EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {7}, &before));
+    EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {PartCategory::JacketAc}, &before));
 }
 
 TEST_F(PickingTest, AnUnreadablePictureIsReportedAndTheEditorGoesOn) {
@@ -193,7 +193,7 @@ TEST_F(PickingTest, AnUnreadablePictureIsReportedAndTheEditorGoesOn) {
     // Still running and composing.
     EXPECT_TRUE(w.isVisible() && w.takes_input());
     pick_with_mouse(combo("com_pants"), 0);
-    EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {2}, &before));
+    EXPECT_EQ(w.canvas().image(), compose_with_core(texts(), {PartCategory::Pants}, &before));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "skin/picture.h"
 #include "skin/skin_canvas.h"
 #include "test_support/temp_dir.h"
-#include "xvfb_session.h"
+#include "test_support/xvfb_session.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <QTest>
 #include <filesystem>
 
+#include "editor/frm_about.h"
+#include "editor/frm_dbinfo.h"
 #include "editor_fixture.h"
-#include "frm_about.h"
-#include "frm_dbinfo.h"
 
 namespace cvx::test {
 namespace {

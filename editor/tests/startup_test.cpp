@@ -9,10 +9,10 @@
 #include <QTimer>
 #include <optional>
 
+#include "editor/frm_Splash.h"
+#include "editor/picture_box.h"
 #include "editor_fixture.h"
-#include "frm_Splash.h"
-#include "picture_box.h"
-#include "skin/qt_path.h"
+#include "qt_path/qt_path.h"
 
 namespace cvx::test {
 namespace {

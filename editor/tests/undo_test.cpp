@@ -14,8 +14,8 @@
 #include <set>
 #include <variant>
 
-#include "catalogue/catalogue.h"
-#include "catalogue/memory_part_lists.h"
+#include "catalogue/part_category.h"
+#include "editing/memory_part_lists.h"
 #include "editor_fixture.h"
 #include "undo/editor_state.h"
 #include "undo/undo_history.h"

@@ -11,12 +11,12 @@
 #include <QTimer>
 
 #include "control_table.h"
+#include "editor/frm_Splash.h"
+#include "editor/frm_about.h"
+#include "editor/frm_dbinfo.h"
+#include "editor/picture_box.h"
+#include "editor/window_frame.h"
 #include "editor_fixture.h"
-#include "frm_Splash.h"
-#include "frm_about.h"
-#include "frm_dbinfo.h"
-#include "picture_box.h"
-#include "window_frame.h"
 
 namespace cvx::test {
 namespace {

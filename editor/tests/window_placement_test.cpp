@@ -1,7 +1,7 @@
 // Where a window goes beside another: to the right where it fits, else to the
 // left, else as far out as the screen allows on the side with more room; level with
 // the other window's top unless that would put its bottom off the screen.
-#include "window_placement.h"
+#include "editor/window_placement.h"
 
 #include <gtest/gtest.h>
 

@@ -13,10 +13,10 @@
 #include <QWheelEvent>
 #include <optional>
 
+#include "editor/frm_zoom.h"
+#include "editor/skin_pixel_info.h"
+#include "editor/zoom_view.h"
 #include "editor_fixture.h"
-#include "frm_zoom.h"
-#include "skin_pixel_info.h"
-#include "zoom_view.h"
 
 namespace cvx::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/path_resolution.h"
+#include "catalogue/catalogue.h"
 #include "test_support/faults.h"
 #include "test_support/pictures.h"
 #include "test_support/temp_dir.h"

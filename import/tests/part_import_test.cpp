@@ -8,11 +8,12 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "catalogue/catalogue.h"
-#include "catalogue/memory_part_lists.h"
+#include "catalogue/part_category.h"
 #include "catalogue/part_region.h"
+#include "editing/fill_lists.h"
+#include "editing/memory_part_lists.h"
+#include "import/part_import.h"
 #include "import_fixture.h"
-#include "part_import.h"
 #include "skin/picture.h"
 #include "skin/skin_canvas.h"
 
@@ -26,7 +27,7 @@ using test::TempCatalogue;
 
 ImportRows rows_with(std::initializer_list<std::pair<PartCategory, std::string>> named) {
     ImportRows rows;
-    for (const auto& [c, name] : named) rows[static_cast<int>(c)] = {true, name};
+    for (const auto& [c, name] : named) rows[category_index(c)] = {true, name};
     return rows;
 }
 
@@ -494,18 +495,24 @@ TEST(ImportWriteFailure, AListThatCannotBeRewrittenStaysAsItWasAndTheNewPictureG
 // ---------------------------------------------------------------------------
 // Refreshing the lists
 
+// Entry `index` of list `c` as its current text: what a user's pick does before
+// draw_part runs.
+void pick(MemoryPartLists& lists, PartCategory c, int index) {
+    lists.set_current_text(c, lists.entry(c, index));
+}
+
 TEST(RefreshLists, EqualsAFreshFillAndKeepsEveryCurrentText) {
     TempCatalogue cat;
     cat.write("FaceAc/content.txt", "glasses\r\nbeard\r\n");
     MemoryPartLists lists;
     ASSERT_TRUE(fill_lists(cat.catalogue(), lists).ok());
-    lists.pick(PartCategory::Face, 1);
+    pick(lists, PartCategory::Face, 1);
     lists.set_current_text(PartCategory::Jacket, "typed text");
     lists.set_current_text(PartCategory::Pants, kLoadedSkinText);
-    lists.pick(PartCategory::FaceAc, 2);
+    pick(lists, PartCategory::FaceAc, 2);
     lists.set_accessory_lists_enabled(false);
     std::array<std::string, kCategoryCount> texts;
-    for (PartCategory c : kAllCategories) texts[static_cast<int>(c)] = lists.current_text(c);
+    for (PartCategory c : kAllCategories) texts[category_index(c)] = lists.current_text(c);
 
     ASSERT_EQ(
         import_selected_parts(cat.catalogue(), position_coded(256, 256),
@@ -517,8 +524,8 @@ TEST(RefreshLists, EqualsAFreshFillAndKeepsEveryCurrentText) {
     MemoryPartLists fresh;
     ASSERT_TRUE(fill_lists(cat.catalogue(), fresh).ok());
     for (PartCategory c : kAllCategories) {
-        EXPECT_EQ(lists.entries(c), fresh.entries(c)) << static_cast<int>(c);
-        EXPECT_EQ(lists.current_text(c), texts[static_cast<int>(c)]) << static_cast<int>(c);
+        EXPECT_EQ(lists.entries(c), fresh.entries(c)) << category_index(c);
+        EXPECT_EQ(lists.current_text(c), texts[category_index(c)]) << category_index(c);
     }
     EXPECT_EQ(lists.entries(PartCategory::Face), (std::vector<std::string>{"Apple", "normal", "red"}));
     EXPECT_EQ(lists.entries(PartCategory::FaceAc),
@@ -530,7 +537,7 @@ TEST(RefreshLists, AnUnreadableListFileLeavesTheListsAsTheyWere) {
     TempCatalogue cat;
     MemoryPartLists lists;
     ASSERT_TRUE(fill_lists(cat.catalogue(), lists).ok());
-    lists.pick(PartCategory::Hands, 1);
+    pick(lists, PartCategory::Hands, 1);
     cat.write("Face/content.txt", "normal\r\nred\r\nnew\r\n");
     fs::remove(cat.root() / "JacketAc/content.txt");
     const Status s = refresh_lists(cat.catalogue(), lists);

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/list_field.h"
+#include "catalogue/list_file.h"
 #include "import/part_import.h"
 #include "import_fixture.h"
 #include "test_support/rewrite_faults.h"

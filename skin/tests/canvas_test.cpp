@@ -2,9 +2,9 @@
 
 #include <QFile>
 
-#include "catalogue/catalogue.h"
-#include "picture_fixtures.h"
+#include "catalogue/part_category.h"
 #include "skin/skin_canvas.h"
+#include "test_support/picture_fixtures.h"
 
 namespace cvx {
 namespace {

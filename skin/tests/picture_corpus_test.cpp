@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "picture_fixtures.h"
 #include "skin/picture.h"
+#include "test_support/picture_fixtures.h"
 
 namespace cvx {
 namespace {

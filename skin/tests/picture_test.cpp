@@ -5,8 +5,8 @@
 #include <functional>
 #include <random>
 
-#include "picture_fixtures.h"
 #include "skin/picture.h"
+#include "test_support/picture_fixtures.h"
 #include "test_support/temp_dir.h"
 
 namespace cvx {

@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "tool_harness.h"
+#include "test_support/tool_harness.h"
 
 namespace cvx::test {
 namespace {

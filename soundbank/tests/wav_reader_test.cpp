@@ -10,7 +10,7 @@
 #include "soundbank/failure.h"
 #include "soundbank/file_io.h"
 #include "soundbank/wav_reader.h"
-#include "tool_harness.h"
+#include "test_support/tool_harness.h"
 
 namespace cvx::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/memory_part_lists.h"
+#include "editing/memory_part_lists.h"
 #include "skin/skin_canvas.h"
 #include "undo/editor_state.h"
 #include "undo/undo_history.h"
@@ -68,14 +68,15 @@ TEST_F(UndoHistoryTest, ANewStepAfterAnUndoDropsTheStepsThatCouldBeRedone) {
 // away when the run comes back to where it began.
 TEST_F(UndoHistoryTest, ARunOfCommandsIsOneStep) {
     const auto now = [&] { return cvx::capture_state(lists_, canvas_); };
-    // A command of run `run` (nothing: no run) that sets the face text to `text`.
-    const auto command = [&](const std::string& text, std::optional<int> run) {
+    // A command of run `run` (a pick in that list; nothing: no run) that sets the face
+    // text to `text`.
+    const auto command = [&](const std::string& text, std::optional<PartCategory> run) {
         cvx::EditorState before = now();
         lists_.set_current_text(PartCategory::Face, text);
         history_.record(std::move(before), now(), run);
     };
     const cvx::EditorState start = now();
-    for (const char* text : {"a", "b", "c", "d"}) command(text, 0);
+    for (const char* text : {"a", "b", "c", "d"}) command(text, PartCategory::Face);
     EXPECT_EQ(history_.step_count(), 1u);
     const cvx::EditorState browsed = now();
     ASSERT_TRUE(history_.undo(lists_, canvas_));
@@ -84,35 +85,35 @@ TEST_F(UndoHistoryTest, ARunOfCommandsIsOneStep) {
     EXPECT_TRUE(now() == browsed);
 
     // After a redo (as after an undo) the run is over: a new step.
-    command("e", 0);
+    command("e", PartCategory::Face);
     EXPECT_EQ(history_.step_count(), 2u);
     // Another run, a command of no run, end_run and a change from outside (typing)
     // each end the run.
-    command("f", 1);
-    command("g", 0);
+    command("f", PartCategory::Jacket);
+    command("g", PartCategory::Face);
     EXPECT_EQ(history_.step_count(), 4u);
     command("h", std::nullopt);
-    command("i", 0);
+    command("i", PartCategory::Face);
     EXPECT_EQ(history_.step_count(), 6u);
     history_.end_run();
-    command("j", 0);
+    command("j", PartCategory::Face);
     EXPECT_EQ(history_.step_count(), 7u);
     lists_.set_current_text(PartCategory::Pants, "typed");
-    command("k", 0);
+    command("k", PartCategory::Face);
     EXPECT_EQ(history_.step_count(), 8u);
-    command("l", 0);
+    command("l", PartCategory::Face);
     EXPECT_EQ(history_.step_count(), 8u) << "the run goes on after the typed text";
 
     // Back to where the run began: the step goes, and the run goes on from there.
     const cvx::EditorState before_run = now();
     history_.end_run();
-    command("m", 2);
-    command("n", 2);
+    command("m", PartCategory::Pants);
+    command("n", PartCategory::Pants);
     EXPECT_EQ(history_.step_count(), 9u);
-    command("l", 2);
+    command("l", PartCategory::Pants);
     EXPECT_EQ(history_.step_count(), 8u);
     EXPECT_TRUE(now() == before_run);
-    command("o", 2);
+    command("o", PartCategory::Pants);
     EXPECT_EQ(history_.step_count(), 9u);
     ASSERT_TRUE(history_.undo(lists_, canvas_));
     EXPECT_TRUE(now() == before_run);

@@ -1,0 +1,22 @@
+#include "skin_file.h"
+
+#include "skin/picture.h"
+
+namespace cvx {
+
+Status load_skin(PartLists& lists, SkinCanvas& canvas, const std::string& path, PictureSource& pictures) {
+    const SourcedPicture sourced = pictures.file_picture(path);
+    if (!sourced.ok()) return Status::failure(FileAction::Read, path, sourced.picture.reason);
+    load_skin_picture(lists, canvas, sourced.picture.image);
+    return Status::success();
+}
+
+void load_skin_picture(PartLists& lists, SkinCanvas& canvas, const QImage& picture) {
+    canvas.set_whole(picture);
+    for (PartCategory c : kBaseCategories) lists.set_current_text(c, kLoadedSkinText);
+    lists.set_accessory_lists_enabled(false);
+}
+
+Status save_skin(const SkinCanvas& canvas, const std::string& path) { return save_bmp(canvas.image(), path); }
+
+}  // namespace cvx

@@ -12,10 +12,11 @@
 #include <functional>
 #include <new>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "source_location.h"
 
 namespace cvx {
 

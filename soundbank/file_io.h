@@ -8,12 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 
 #include "files/file.h"
 #include "files/save_file.h"
+#include "source_location.h"
 
 namespace cvx {
 

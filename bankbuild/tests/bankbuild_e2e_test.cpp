@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support/sanitizer.h"
 #include "test_support/tool_harness.h"
 
 namespace cvx::test {
@@ -332,12 +333,6 @@ const std::string kListingText = listing_header() + "good.wav\t0\t-1\r\n";
 const std::string kFormat16Mono = chunk("fmt ", fmt_body(1, 1, 8000, 16));
 const std::string kAnsiAdvice = "; bankbuild reads single-byte (ANSI) text: save the listing as ANSI";
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 const FailureRow kFailureRows[] = {
     {"MissingListing",
      [](const TempDir& d) {
@@ -423,7 +418,7 @@ const FailureRow kFailureRows[] = {
      "EInOutError", "Disk full", "bad.wav: the bank would pass 2 GiB with this sample of 2147483648 bytes"},
     {"NoMemoryForASample", bad_wav([](const TempDir& d) {
          write_file(d / "bad.wav", wav_header(0x7FFFF000u, 8000));
-         return !kSanitized;
+         return !kAddressSanitizer;
      }),
      "EOutOfMemory", "Out of memory", "bad.wav: cannot hold a sample of 2147479552 bytes: Out of memory",
      Limits{512ull << 20, 0}},

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support/sanitizer.h"
 #include "test_support/tool_harness.h"
 
 namespace cvx::test {
@@ -182,18 +183,6 @@ std::vector<Record> two_good_then(Record r) {
     records.push_back(r);
     return records;
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 const FailureRow kFailureRows[] = {
     {"MissingIndex",
@@ -386,7 +375,7 @@ const FailureRow kFailureRows[] = {
     {"NoMemoryForASample",
      [](const TempDir& d) {
          bank(d, two_good_then({0, 2147483647, 8000, 0, 0}), kRaw);
-         return !kSanitized;
+         return !kAddressSanitizer;
      },
      "EOutOfMemory", "Out of memory", "sfx.RAW: cannot hold a sample of 2147483647 bytes: Out of memory",
      [](const TempDir& d) {

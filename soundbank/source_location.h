@@ -1,9 +1,10 @@
 #pragma once
+// std::source_location, which the failure report's call-site codes are made from.
 // clang 14 with libstdc++ 12 has the <source_location> header but not the
-// compiler built-in it needs, so std::source_location is missing there. The fuzz
-// build with that compiler is forced to include this file first: it supplies the
-// same small interface from the older built-ins that clang 14 does have. Any
-// compiler with a real std::source_location leaves this file without effect.
+// compiler built-in it needs, so std::source_location is missing there (the
+// sanitizer and fuzz builds use that compiler): this file then supplies the same
+// small interface from the older built-ins that clang 14 does have. Any compiler
+// with a real std::source_location takes the standard one.
 
 #include <version>
 #if __has_include(<source_location>)

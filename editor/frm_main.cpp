@@ -37,7 +37,13 @@
 using cvx::PartCategory;
 
 frm_main::frm_main(const std::filesystem::path& folder, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::frm_main>()), catalogue_(folder) {
+    : frm_main(cvx::catalogue_started_in(folder), parent) {}
+
+frm_main::frm_main(cvx::StartCatalogue start, QWidget* parent)
+    : QWidget(parent),
+      ui_(std::make_unique<Ui::frm_main>()),
+      catalogue_(start.folder),
+      start_(std::move(start)) {
     cvx::init_editor_resources();
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -152,58 +158,52 @@ bool frm_main::load() {
 
     random_.seed(cvx::seconds_since_midnight());
 
-    cvx::Status filled = cvx::fill_lists(catalogue_, *lists_);
-    // Name the folder too: a catalogue is read from the folder the editor was
-    // started in, and starting it elsewhere is the usual cause.
-    QString note =
-        !catalogue_note_.isEmpty()
-            ? catalogue_note_
-            : QStringLiteral("The catalogue is read from the folder the editor was started in:\n") +
-                  QDir::toNativeSeparators(catalogue_folder());
-    while (!filled) {
-        // The main window must never show: stop the splash timer before the message
-        // box runs its own event loop.
-        splash_->tim_count()->stop();
-        const QString text =
-            cvx::ComboPartLists::display_text(filled.message()) + QStringLiteral("\n\n") + note;
-        std::optional<QString> folder;
-        if (!offer_catalogue_choice_) {
-            cvx::DialogSeam::information(nullptr, text);
-        } else if (cvx::DialogSeam::message(
-                       nullptr, QMessageBox::Question, QString::fromLatin1(cvx::kAppTitle),
-                       text +
-                           QStringLiteral("\n\nDo you want to choose the folder that holds your catalogue?"),
-                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes) {
-            folder = choose_catalogue_folder();
-        }
-        if (!folder) {
-            delete splash_.data();
-            return false;
-        }
-        for (PartCategory c : cvx::kAllCategories) lists_->clear_entries(c);
-        const QFileInfo chosen(*folder);
-        if (chosen.isDir()) {
-            catalogue_ = cvx::Catalogue(cvx::fs_path(chosen.canonicalFilePath()));
-            filled = cvx::fill_lists(catalogue_, *lists_);
-        } else {
-            filled = cvx::Status::failure(cvx::FileAction::Read, cvx::path_bytes(*folder),
-                                          "cannot be opened as a folder");
-        }
-        note = QStringLiteral("The catalogue is read from the folder chosen:\n") +
-               QDir::toNativeSeparators(catalogue_folder());
-        // The splash phase starts anew for the catalogue chosen.
-        if (filled) splash_->tim_count()->start();
+    const cvx::CatalogueStartSeam seam{
+        [this](const std::filesystem::path& folder) { return read_catalogue(folder); },
+        [this](const cvx::CatalogueTrouble& trouble) { return tell_catalogue_trouble(trouble); },
+        [this] { return choose_catalogue_folder(); }};
+    if (!cvx::read_start_catalogue(start_, seam)) {
+        delete splash_.data();
+        return false;
     }
+    // A message stopped the splash timer: the splash phase starts anew for the
+    // catalogue chosen.
+    if (!splash_->tim_count()->isActive()) splash_->tim_count()->start();
     return true;
 }
 
-std::optional<QString> frm_main::choose_catalogue_folder() {
+cvx::Status frm_main::read_catalogue(const std::filesystem::path& folder) {
+    // Empty before the first read; after a catalogue that did not read, the
+    // entries it gave go.
+    for (PartCategory c : cvx::kAllCategories) lists_->clear_entries(c);
+    catalogue_ = cvx::Catalogue(folder);
+    return cvx::fill_lists(catalogue_, *lists_);
+}
+
+bool frm_main::tell_catalogue_trouble(const cvx::CatalogueTrouble& trouble) {
+    // The main window must never show: stop the splash timer before the message
+    // box runs its own event loop.
+    splash_->tim_count()->stop();
+    const QString text = cvx::ComboPartLists::display_text(trouble.failure) + QStringLiteral("\n\n") +
+                         cvx::path_text(trouble.note);
+    if (trouble.question.empty()) {
+        cvx::DialogSeam::information(nullptr, text);
+        return false;
+    }
+    return cvx::DialogSeam::message(nullptr, QMessageBox::Question, QString::fromLatin1(cvx::kAppTitle),
+                                    text + QStringLiteral("\n\n") + QString::fromStdString(trouble.question),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<std::filesystem::path> frm_main::choose_catalogue_folder() {
     QFileDialog dialog(nullptr, QStringLiteral("Choose the catalogue folder"), QDir::homePath());
     dialog.setObjectName(QStringLiteral("cd_catalogue"));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    return cvx::DialogSeam::get_file_name(dialog, QString());
+    const std::optional<QString> folder = cvx::DialogSeam::get_file_name(dialog, QString());
+    if (!folder) return std::nullopt;
+    return cvx::fs_path(*folder);
 }
 
 void frm_main::end_splash() {

@@ -28,11 +28,14 @@
 #include "frm_about.h"
 #include "frm_dbinfo.h"
 #include "frm_import.h"
+#include "list_key_filter.h"
+#include "pick_watcher.h"
 #include "qt_path/qt_path.h"
 #include "skin/picture.h"
 #include "skin_file_dialog.h"
 #include "ui_frm_main.h"
 #include "window_placement.h"
+#include "zoom_opener.h"
 
 using cvx::PartCategory;
 
@@ -67,16 +70,21 @@ frm_main::frm_main(cvx::StartCatalogue start, QWidget* parent)
                             static_cast<const char*>(nullptr));
         connect(box, &QComboBox::activated, this, [this, c](int) { draw_part(c); });
         // What a pick changes from, and which keys the list's text editing keeps.
+        auto* picks = new cvx::PickWatcher(
+            [this, c] { before_pick_.emplace(c, cvx::capture_state(*lists_, canvas_)); }, this);
+        auto* keys = new cvx::ListKeyFilter(box, &frm_main::is_editor_key, this);
         for (QObject* part :
              {static_cast<QObject*>(box), static_cast<QObject*>(box->lineEdit()),
-              static_cast<QObject*>(box->view()), static_cast<QObject*>(box->view()->viewport())})
-            part->installEventFilter(this);
+              static_cast<QObject*>(box->view()), static_cast<QObject*>(box->view()->viewport())}) {
+            part->installEventFilter(picks);
+            part->installEventFilter(keys);
+        }
         // A file dropped on a list is dropped on the window, not typed into the list.
         box->lineEdit()->setAcceptDrops(false);
     }
 
     ui_->pic_full->show_image(&canvas_.image());
-    ui_->pic_full->installEventFilter(this);
+    ui_->pic_full->installEventFilter(new cvx::ZoomOpener([this] { open_zoom_window(); }, this));
     canvas_.set_on_change([this] {
         ui_->pic_full->update();
         if (zoom_) zoom_->canvas_changed();
@@ -376,56 +384,6 @@ void frm_main::dragMoveEvent(QDragMoveEvent* event) { file_drag_.follow(event); 
 
 void frm_main::dropEvent(QDropEvent* event) {
     if (const std::optional<QString> path = file_drag_.take(event)) (void)load_skin_file(*path);
-}
-
-bool frm_main::list_takes_key(QComboBox* box, const QKeyEvent* event) const {
-    const QKeyCombination keys = event->keyCombination();
-    if (keys == QKeyCombination(Qt::ControlModifier, Qt::Key_C)) return box->lineEdit()->hasSelectedText();
-    if (keys == QKeyCombination(Qt::ControlModifier, Qt::Key_V)) {
-        const QMimeData* data = QApplication::clipboard()->mimeData();
-        return data && data->hasText() && !data->hasImage();
-    }
-    return false;
-}
-
-bool frm_main::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui_->pic_full) {
-        const bool enter =
-            event->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
-                                                  static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
-        if (event->type() == QEvent::MouseButtonDblClick || enter) {
-            open_zoom_window();
-            return true;
-        }
-        return false;
-    }
-    for (PartCategory c : cvx::kAllCategories) {
-        QComboBox* box = lists_->combo(c);
-        if (watched != box && watched != box->lineEdit() && watched != box->view() &&
-            watched != box->view()->viewport())
-            continue;
-        switch (event->type()) {
-            case QEvent::ShortcutOverride: {
-                // The editor's keys win over the list's own text editing, except a
-                // copy of selected text and a paste of text.
-                auto* key = static_cast<QKeyEvent*>(event);
-                if (is_editor_key(key) && !list_takes_key(box, key)) {
-                    event->ignore();
-                    return true;
-                }
-                return false;
-            }
-            case QEvent::KeyPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::Wheel:
-                // Any of these may pick an entry, after which the list shows it.
-                before_pick_.emplace(c, cvx::capture_state(*lists_, canvas_));
-                return false;
-            default:
-                return false;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frm_main::save_skin() {

@@ -159,7 +159,6 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The catalogue's folder as the windows show paths.
@@ -190,12 +189,9 @@ private:
         void (*run)(frm_main&);
     };
     // The editor's keys: the shortcuts are made from this table, and the lists'
-    // text editing gives way to exactly these keys (list_takes_key aside).
+    // text editing gives way to exactly these keys (cvx::ListKeyFilter).
     static const std::vector<EditorKey>& editor_keys();
     static bool is_editor_key(const QKeyEvent* event);
-    // Whether a list's own text editing takes key `event` (a ShortcutOverride)
-    // instead of the editor's key of the same combination.
-    bool list_takes_key(QComboBox* box, const QKeyEvent* event) const;
 
     std::unique_ptr<Ui::frm_main> ui_;
     std::unique_ptr<cvx::ComboPartLists> lists_;
@@ -214,7 +210,7 @@ private:
     cvx::UndoHistory history_;
     // The state just before the latest key, click or wheel turn on a list, and
     // which list: what a pick changes from (the list shows the picked entry by the
-    // time it reports the pick).
+    // time it reports the pick; cvx::PickWatcher).
     std::optional<std::pair<cvx::PartCategory, cvx::EditorState>> before_pick_;
     QPointer<frm_zoom> zoom_;
     cvx::FileDrag file_drag_;

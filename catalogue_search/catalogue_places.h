@@ -48,7 +48,8 @@ struct CataloguePlaces {
 std::filesystem::path working_catalogue_folder(const char* xdg_data_home, const char* home);
 
 // <prefix>/share/corvatex/catalogue for a program in <prefix>/bin, so that an
-// installation works from any prefix.
+// installation works from any prefix (and the build tree, which holds
+// share/corvatex/catalogue beside the program's folder, as one).
 std::filesystem::path installed_starter_catalogue(const std::filesystem::path& program_folder);
 
 // On Windows: %LOCALAPPDATA%\Corvatex\catalogue (an empty path when LOCALAPPDATA

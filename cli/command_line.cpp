@@ -1,7 +1,6 @@
 #include "command_line.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -10,10 +9,11 @@
 
 #include "catalogue/file_access.h"
 #include "catalogue_search/catalogue_locator.h"
-#include "catalogue_search/editor_settings.h"
+#include "catalogue_search/catalogue_messages.h"
 #include "files/message_text.h"
 #include "files/path_text.h"
 #include "qt_path/qt_path.h"
+#include "settings/editor_settings.h"
 
 namespace cvx::cli {
 
@@ -198,9 +198,9 @@ std::optional<std::filesystem::path> SubcommandParser::catalogue_elsewhere() con
     if (ec || holds_catalogue(here)) return std::nullopt;
     const fs::path program_folder = fs_path(QCoreApplication::applicationDirPath());
     choose_editor_settings(program_folder);
-    const QSettings settings = editor_settings();
+    const EditorSettings settings;
     CataloguePlaces places =
-        catalogue_places(here, std::nullopt, catalogue_used_last(settings, program_folder), program_folder,
+        catalogue_places(here, std::nullopt, settings.catalogue_used_last(program_folder), program_folder,
                          portable_settings_folder().has_value());
     places.may_make_working_copy = false;  // only the editor makes one
     const CatalogueSearch search = find_catalogue(places);

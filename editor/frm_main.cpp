@@ -28,16 +28,25 @@
 #include "frm_about.h"
 #include "frm_dbinfo.h"
 #include "frm_import.h"
+#include "list_key_filter.h"
+#include "pick_watcher.h"
 #include "qt_path/qt_path.h"
 #include "skin/picture.h"
 #include "skin_file_dialog.h"
 #include "ui_frm_main.h"
 #include "window_placement.h"
+#include "zoom_opener.h"
 
 using cvx::PartCategory;
 
 frm_main::frm_main(const std::filesystem::path& folder, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::frm_main>()), catalogue_(folder) {
+    : frm_main(cvx::catalogue_started_in(folder), parent) {}
+
+frm_main::frm_main(cvx::StartCatalogue start, QWidget* parent)
+    : QWidget(parent),
+      ui_(std::make_unique<Ui::frm_main>()),
+      catalogue_(start.folder),
+      start_(std::move(start)) {
     cvx::init_editor_resources();
     ui_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -61,16 +70,21 @@ frm_main::frm_main(const std::filesystem::path& folder, QWidget* parent)
                             static_cast<const char*>(nullptr));
         connect(box, &QComboBox::activated, this, [this, c](int) { draw_part(c); });
         // What a pick changes from, and which keys the list's text editing keeps.
+        auto* picks = new cvx::PickWatcher(
+            [this, c] { before_pick_.emplace(c, cvx::capture_state(*lists_, canvas_)); }, this);
+        auto* keys = new cvx::ListKeyFilter(box, &frm_main::is_editor_key, this);
         for (QObject* part :
              {static_cast<QObject*>(box), static_cast<QObject*>(box->lineEdit()),
-              static_cast<QObject*>(box->view()), static_cast<QObject*>(box->view()->viewport())})
-            part->installEventFilter(this);
+              static_cast<QObject*>(box->view()), static_cast<QObject*>(box->view()->viewport())}) {
+            part->installEventFilter(picks);
+            part->installEventFilter(keys);
+        }
         // A file dropped on a list is dropped on the window, not typed into the list.
         box->lineEdit()->setAcceptDrops(false);
     }
 
     ui_->pic_full->show_image(&canvas_.image());
-    ui_->pic_full->installEventFilter(this);
+    ui_->pic_full->installEventFilter(new cvx::ZoomOpener([this] { open_zoom_window(); }, this));
     canvas_.set_on_change([this] {
         ui_->pic_full->update();
         if (zoom_) zoom_->canvas_changed();
@@ -152,58 +166,52 @@ bool frm_main::load() {
 
     random_.seed(cvx::seconds_since_midnight());
 
-    cvx::Status filled = cvx::fill_lists(catalogue_, *lists_);
-    // Name the folder too: a catalogue is read from the folder the editor was
-    // started in, and starting it elsewhere is the usual cause.
-    QString note =
-        !catalogue_note_.isEmpty()
-            ? catalogue_note_
-            : QStringLiteral("The catalogue is read from the folder the editor was started in:\n") +
-                  QDir::toNativeSeparators(catalogue_folder());
-    while (!filled) {
-        // The main window must never show: stop the splash timer before the message
-        // box runs its own event loop.
-        splash_->tim_count()->stop();
-        const QString text =
-            cvx::ComboPartLists::display_text(filled.message()) + QStringLiteral("\n\n") + note;
-        std::optional<QString> folder;
-        if (!offer_catalogue_choice_) {
-            cvx::DialogSeam::information(nullptr, text);
-        } else if (cvx::DialogSeam::message(
-                       nullptr, QMessageBox::Question, QString::fromLatin1(cvx::kAppTitle),
-                       text +
-                           QStringLiteral("\n\nDo you want to choose the folder that holds your catalogue?"),
-                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes) {
-            folder = choose_catalogue_folder();
-        }
-        if (!folder) {
-            delete splash_.data();
-            return false;
-        }
-        for (PartCategory c : cvx::kAllCategories) lists_->clear_entries(c);
-        const QFileInfo chosen(*folder);
-        if (chosen.isDir()) {
-            catalogue_ = cvx::Catalogue(cvx::fs_path(chosen.canonicalFilePath()));
-            filled = cvx::fill_lists(catalogue_, *lists_);
-        } else {
-            filled = cvx::Status::failure(cvx::FileAction::Read, cvx::path_bytes(*folder),
-                                          "cannot be opened as a folder");
-        }
-        note = QStringLiteral("The catalogue is read from the folder chosen:\n") +
-               QDir::toNativeSeparators(catalogue_folder());
-        // The splash phase starts anew for the catalogue chosen.
-        if (filled) splash_->tim_count()->start();
+    const cvx::CatalogueStartSeam seam{
+        [this](const std::filesystem::path& folder) { return read_catalogue(folder); },
+        [this](const cvx::CatalogueTrouble& trouble) { return tell_catalogue_trouble(trouble); },
+        [this] { return choose_catalogue_folder(); }};
+    if (!cvx::read_start_catalogue(start_, seam)) {
+        delete splash_.data();
+        return false;
     }
+    // A message stopped the splash timer: the splash phase starts anew for the
+    // catalogue chosen.
+    if (!splash_->tim_count()->isActive()) splash_->tim_count()->start();
     return true;
 }
 
-std::optional<QString> frm_main::choose_catalogue_folder() {
+cvx::Status frm_main::read_catalogue(const std::filesystem::path& folder) {
+    // Empty before the first read; after a catalogue that did not read, the
+    // entries it gave go.
+    for (PartCategory c : cvx::kAllCategories) lists_->clear_entries(c);
+    catalogue_ = cvx::Catalogue(folder);
+    return cvx::fill_lists(catalogue_, *lists_);
+}
+
+bool frm_main::tell_catalogue_trouble(const cvx::CatalogueTrouble& trouble) {
+    // The main window must never show: stop the splash timer before the message
+    // box runs its own event loop.
+    splash_->tim_count()->stop();
+    const QString text = cvx::ComboPartLists::display_text(trouble.failure) + QStringLiteral("\n\n") +
+                         cvx::path_text(trouble.note);
+    if (trouble.question.empty()) {
+        cvx::DialogSeam::information(nullptr, text);
+        return false;
+    }
+    return cvx::DialogSeam::message(nullptr, QMessageBox::Question, QString::fromLatin1(cvx::kAppTitle),
+                                    text + QStringLiteral("\n\n") + QString::fromStdString(trouble.question),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<std::filesystem::path> frm_main::choose_catalogue_folder() {
     QFileDialog dialog(nullptr, QStringLiteral("Choose the catalogue folder"), QDir::homePath());
     dialog.setObjectName(QStringLiteral("cd_catalogue"));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    return cvx::DialogSeam::get_file_name(dialog, QString());
+    const std::optional<QString> folder = cvx::DialogSeam::get_file_name(dialog, QString());
+    if (!folder) return std::nullopt;
+    return cvx::fs_path(*folder);
 }
 
 void frm_main::end_splash() {
@@ -376,56 +384,6 @@ void frm_main::dragMoveEvent(QDragMoveEvent* event) { file_drag_.follow(event); 
 
 void frm_main::dropEvent(QDropEvent* event) {
     if (const std::optional<QString> path = file_drag_.take(event)) (void)load_skin_file(*path);
-}
-
-bool frm_main::list_takes_key(QComboBox* box, const QKeyEvent* event) const {
-    const QKeyCombination keys = event->keyCombination();
-    if (keys == QKeyCombination(Qt::ControlModifier, Qt::Key_C)) return box->lineEdit()->hasSelectedText();
-    if (keys == QKeyCombination(Qt::ControlModifier, Qt::Key_V)) {
-        const QMimeData* data = QApplication::clipboard()->mimeData();
-        return data && data->hasText() && !data->hasImage();
-    }
-    return false;
-}
-
-bool frm_main::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui_->pic_full) {
-        const bool enter =
-            event->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
-                                                  static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
-        if (event->type() == QEvent::MouseButtonDblClick || enter) {
-            open_zoom_window();
-            return true;
-        }
-        return false;
-    }
-    for (PartCategory c : cvx::kAllCategories) {
-        QComboBox* box = lists_->combo(c);
-        if (watched != box && watched != box->lineEdit() && watched != box->view() &&
-            watched != box->view()->viewport())
-            continue;
-        switch (event->type()) {
-            case QEvent::ShortcutOverride: {
-                // The editor's keys win over the list's own text editing, except a
-                // copy of selected text and a paste of text.
-                auto* key = static_cast<QKeyEvent*>(event);
-                if (is_editor_key(key) && !list_takes_key(box, key)) {
-                    event->ignore();
-                    return true;
-                }
-                return false;
-            }
-            case QEvent::KeyPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::Wheel:
-                // Any of these may pick an entry, after which the list shows it.
-                before_pick_.emplace(c, cvx::capture_state(*lists_, canvas_));
-                return false;
-            default:
-                return false;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frm_main::save_skin() {

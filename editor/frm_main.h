@@ -25,6 +25,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/part_category.h"
+#include "catalogue_search/catalogue_start.h"
 #include "combo_part_lists.h"
 #include "editing/composition.h"
 #include "editing/random_skin.h"
@@ -46,7 +47,12 @@ class frm_main;
 class frm_main : public QWidget {
     Q_OBJECT
 public:
-    // The editor on the catalogue in the folder `catalogue_folder`.
+    // The editor on the catalogue `start` (catalogue_search/catalogue_start.h): the
+    // one the start-up's search found, or, where it found none, the folder the
+    // editor was started in, which does not read.
+    explicit frm_main(cvx::StartCatalogue start, QWidget* parent = nullptr);
+    // The editor on the catalogue in the folder `catalogue_folder`, the folder it
+    // was started in.
     explicit frm_main(const std::filesystem::path& catalogue_folder, QWidget* parent = nullptr);
     ~frm_main() override;
 
@@ -59,18 +65,15 @@ public:
     // window is never shown, and the result is false: the program ends with a
     // non-zero exit code.
     //
-    // When no catalogue was found (offer_catalogue_choice), the message asks instead
-    // whether to choose the catalogue's folder; Yes shows a folder dialog, and the
-    // lists are filled from the folder chosen, which becomes the catalogue. One
-    // that does not read is reported the same way, with the same offer. No, or a
-    // cancelled folder dialog, ends the start-up as above.
+    // When no catalogue was found, the message asks instead whether to choose the
+    // catalogue's folder; Yes shows a folder dialog, and the lists are filled from
+    // the folder chosen, which becomes the catalogue (the splash phase starts anew
+    // for it). One that does not read is reported the same way, with the same
+    // offer. No, or a cancelled folder dialog, ends the start-up as above. What is
+    // read, said and asked when is read_start_catalogue's
+    // (catalogue_search/catalogue_start.h); this window shows the message boxes and
+    // the folder dialog.
     bool load();
-    // Replaces the last part of the start-up's error message, which by default says
-    // that the catalogue is read from the folder the editor was started in (the
-    // catalogue's folder), with where the catalogue was looked for
-    // (catalogue_locator.h).
-    void set_catalogue_note(const QString& note) { catalogue_note_ = note; }
-    void offer_catalogue_choice(bool offer) { offer_catalogue_choice_ = offer; }
 
     // Ends the splash phase: closes and discards the splash window, shows this one.
     void end_splash();
@@ -156,7 +159,6 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The catalogue's folder as the windows show paths.
@@ -165,8 +167,13 @@ private:
     // Whether "Save skin" may write `path`: asks first when it is an existing file
     // that is no picture the editor can read.
     bool may_replace(const QString& path);
-    // The folder dialog of the start-up when no catalogue was found.
-    std::optional<QString> choose_catalogue_folder();
+    // What the start-up asks of this window (cvx::CatalogueStartSeam): the lists
+    // filled afresh from the catalogue in `folder`, which becomes the catalogue;
+    // the message box that says why the catalogue does not read (true for a Yes to
+    // its question); the folder dialog.
+    cvx::Status read_catalogue(const std::filesystem::path& folder);
+    bool tell_catalogue_trouble(const cvx::CatalogueTrouble& trouble);
+    std::optional<std::filesystem::path> choose_catalogue_folder();
     // Runs `command` as one step of the undo history, from the state `before` (the
     // state now when not given); a pick gives its list as `run`.
     void run_step(const std::function<void()>& command, std::optional<cvx::EditorState> before = std::nullopt,
@@ -182,12 +189,9 @@ private:
         void (*run)(frm_main&);
     };
     // The editor's keys: the shortcuts are made from this table, and the lists'
-    // text editing gives way to exactly these keys (list_takes_key aside).
+    // text editing gives way to exactly these keys (cvx::ListKeyFilter).
     static const std::vector<EditorKey>& editor_keys();
     static bool is_editor_key(const QKeyEvent* event);
-    // Whether a list's own text editing takes key `event` (a ShortcutOverride)
-    // instead of the editor's key of the same combination.
-    bool list_takes_key(QComboBox* box, const QKeyEvent* event) const;
 
     std::unique_ptr<Ui::frm_main> ui_;
     std::unique_ptr<cvx::ComboPartLists> lists_;
@@ -196,8 +200,8 @@ private:
     QFileDialog* cd_loadsave_ = nullptr;
     QString last_file_name_;
     cvx::Catalogue catalogue_;
-    QString catalogue_note_;
-    bool offer_catalogue_choice_ = false;
+    // The catalogue the start-up reads first.
+    cvx::StartCatalogue start_;
     // A message that waits for the end of the splash phase.
     QString message_after_splash_;
     QPointer<frm_Splash> splash_;
@@ -206,7 +210,7 @@ private:
     cvx::UndoHistory history_;
     // The state just before the latest key, click or wheel turn on a list, and
     // which list: what a pick changes from (the list shows the picked entry by the
-    // time it reports the pick).
+    // time it reports the pick; cvx::PickWatcher).
     std::optional<std::pair<cvx::PartCategory, cvx::EditorState>> before_pick_;
     QPointer<frm_zoom> zoom_;
     cvx::FileDrag file_drag_;

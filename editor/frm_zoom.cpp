@@ -3,26 +3,16 @@
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
 #include <utility>
 
-#include "catalogue_search/editor_settings.h"
+#include "settings/editor_settings.h"
 #include "skin_pixel_info.h"
 #include "window_placement.h"
 #include "zoom_view.h"
-
-namespace {
-
-using cvx::editor_settings;
-
-constexpr const char* kFactorKey = "zoom/factor";
-constexpr const char* kOutlinesKey = "zoom/outlines";
-
-}  // namespace
 
 frm_zoom::frm_zoom(const QImage* canvas, QWidget* parent) : QWidget(parent, Qt::Window), canvas_(canvas) {
     setObjectName(QStringLiteral("frm_zoom"));
@@ -48,9 +38,9 @@ frm_zoom::frm_zoom(const QImage* canvas, QWidget* parent) : QWidget(parent, Qt::
     connect(view_, &cvx::ZoomView::pointer_moved, this, &frm_zoom::describe);
     connect(view_, &cvx::ZoomView::pointer_left, status_, &QStatusBar::clearMessage);
 
-    const QSettings settings = editor_settings();
-    view_->set_factor(settings.value(kFactorKey, 2).toInt());
-    view_->set_outlines(settings.value(kOutlinesKey, false).toBool());
+    const cvx::EditorSettings settings;
+    view_->set_factor(settings.zoom_factor());
+    view_->set_outlines(settings.zoom_outlines());
     setMinimumSize(160, 120);
     resize(whole_picture_size());
     scroll_->setFocus();
@@ -98,12 +88,12 @@ void frm_zoom::set_factor(int factor) {
         // The pointer has not moved, but the picture under it has.
         describe_pointer();
     }
-    editor_settings().setValue(kFactorKey, new_factor);
+    cvx::EditorSettings().set_zoom_factor(new_factor);
 }
 
 void frm_zoom::set_outlines(bool shown) {
     view_->set_outlines(shown);
-    editor_settings().setValue(kOutlinesKey, shown);
+    cvx::EditorSettings().set_zoom_outlines(shown);
 }
 
 bool frm_zoom::event(QEvent* event) {

@@ -1,13 +1,18 @@
 // corvatex: the skin editor. Works on the catalogue in the current working folder;
 // started where there is none (from the desktop menu, in the home folder), it
-// looks for one elsewhere (catalogue_locator.h). A skin picture named on the
-// command line is loaded once the editor has started. --help and --version are
-// answered before anything of the window system is touched.
+// looks for one elsewhere. The start-up, in order: the arguments; the settings
+// (settings/editor_settings.h), which remember the catalogue used last; the search
+// for the catalogue (catalogue_search/catalogue_locator.h); the main window's load
+// handler, which reads the catalogue found behind the splash window, or says why
+// it does not read and lets the user choose another
+// (catalogue_search/catalogue_start.h); the catalogue read is remembered. A skin
+// picture named on the command line is loaded once the editor has started.
+// --help and --version are answered before anything of the window system is
+// touched.
 #include <QApplication>
 #include <QFile>
 #include <QFont>
 #include <QIcon>
-#include <QSettings>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -17,11 +22,14 @@
 #include <vector>
 
 #include "catalogue_search/catalogue_locator.h"
-#include "catalogue_search/editor_settings.h"
+#include "catalogue_search/catalogue_messages.h"
+#include "catalogue_search/catalogue_start.h"
 #include "editor_resources.h"
 #include "files/path_text.h"
 #include "frm_main.h"
 #include "qt_path/qt_path.h"
+#include "settings/editor_settings.h"
+#include "settings/qt_settings_kept_as_found.h"
 #include "skin_file_dialog.h"
 #include "start_arguments.h"
 
@@ -61,23 +69,17 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path program_folder = cvx::fs_path(QApplication::applicationDirPath());
     cvx::choose_editor_settings(program_folder);
-    QSettings settings = cvx::editor_settings();
+    cvx::EditorSettings settings;
     // Made before the main window, so that it goes after every file dialog.
     const cvx::QtSettingsKeptAsFound qt_settings_kept;
     const cvx::CatalogueSearch search = cvx::find_catalogue(cvx::catalogue_places(
-        started_in, arguments.catalogue_folder, cvx::catalogue_used_last(settings, program_folder),
-        program_folder, cvx::portable_settings_folder().has_value()));
+        started_in, arguments.catalogue_folder, settings.catalogue_used_last(program_folder), program_folder,
+        cvx::portable_settings_folder().has_value()));
     std::cerr << cvx::passed_over_note(search) << std::flush;
-    // The catalogue's folder in full, without ".." or links, as it is remembered.
-    std::filesystem::path catalogue_folder = search.found ? *search.found : started_in;
-    if (std::filesystem::path canonical = std::filesystem::canonical(catalogue_folder, ec); !ec)
-        catalogue_folder = canonical;
-    frm_main main_window(catalogue_folder);
-    main_window.set_catalogue_note(cvx::path_text(cvx::describe_catalogue_search(search)));
-    main_window.offer_catalogue_choice(!search.found);
+    frm_main main_window(cvx::start_catalogue(search, started_in));
     if (!main_window.load()) return 1;
 
-    cvx::remember_catalogue(settings, main_window.catalogue().root(), program_folder);
+    settings.remember_catalogue(main_window.catalogue().root(), program_folder);
     // A Windows user never sees standard error: the window says it too.
     if (const std::string passed_over = cvx::passed_over_message(search); !passed_over.empty())
         main_window.show_after_start(cvx::path_text(passed_over));

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "posix_detail.h"
+#include "process_detail.h"
 
 namespace cvx::files {
 
@@ -261,6 +262,12 @@ Error put_folder_in_place(const std::string& staging, const std::string& target)
     if (::rename(staging.c_str(), target.c_str()) != 0) return errno;
     return 0;
 }
+
+namespace detail {
+
+std::uint64_t process_id() { return static_cast<std::uint64_t>(::getpid()); }
+
+}  // namespace detail
 
 std::string system_message(Error error) { return std::strerror(error); }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "process_detail.h"
 #include "win32_detail.h"
 
 namespace cvx::files {
@@ -149,6 +150,12 @@ Error put_folder_in_place(const std::string& staging, const std::string& target)
     if (!MoveFileExW(from.c_str(), to.c_str(), 0)) return detail::last_error();
     return 0;
 }
+
+namespace detail {
+
+std::uint64_t process_id() { return GetCurrentProcessId(); }
+
+}  // namespace detail
 
 std::string system_message(Error error) {
     char* text = nullptr;

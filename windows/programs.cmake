@@ -46,7 +46,7 @@ string(REPLACE ";" "," cvx_windows_tools_arg "${cvx_windows_tools}")
 cvx_folder_enabled(plexsetup cvx_windows_plexsetup)
 # The editor core's Qt-free parts are compiled as well when their folders are built.
 set(cvx_windows_core "")
-foreach(folder catalogue import skin)
+foreach(folder catalogue import skin catalogue_search)
   cvx_folder_enabled(${folder} folder_enabled)
   if(folder_enabled)
     list(APPEND cvx_windows_core ${folder})

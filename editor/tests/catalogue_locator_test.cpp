@@ -3,7 +3,6 @@
 // starter catalogue; and what the start-up's message says when none holds one.
 #include <gtest/gtest.h>
 
-#include <QSettings>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +14,7 @@
 #include <vector>
 
 #include "catalogue_search/catalogue_locator.h"
-#include "catalogue_search/editor_settings.h"
+#include "catalogue_search/catalogue_messages.h"
 #include "editor/start_arguments.h"
 
 namespace {
@@ -532,105 +531,6 @@ TEST(CatalogueFolders, StarterCatalogueLiesBesideTheProgramsPrefix) {
     EXPECT_EQ(cvx::installed_starter_catalogue("/usr/bin"), fs::path("/usr/share/corvatex/catalogue"));
     EXPECT_EQ(cvx::installed_starter_catalogue("/opt/corvatex/bin"),
               fs::path("/opt/corvatex/share/corvatex/catalogue"));
-}
-
-TEST(CatalogueUsedLast, RemembersTheFoldersBytes) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("corvatex.conf"));
-    const fs::path program = "/opt/corvatex/bin";
-    {
-        QSettings settings(file, QSettings::IniFormat);
-        EXPECT_FALSE(cvx::catalogue_used_last(settings, program));
-    }
-    for (const std::string folder :
-         {"/home/u/skins/catalogue", "/home/u/my skins/caf\xe9", "/tmp/a,b=c;[d]"}) {
-        {
-            QSettings settings(file, QSettings::IniFormat);
-            cvx::remember_catalogue(settings, folder, program);
-        }
-        QSettings settings(file, QSettings::IniFormat);
-        EXPECT_EQ(cvx::catalogue_used_last(settings, program), std::optional(fs::path(folder)));
-    }
-}
-
-// Each installation remembers its own catalogue: what a program elsewhere used
-// last is taken as unset, and an entry from before programs noted who used it
-// (no used_last_by) is taken by any.
-TEST(CatalogueUsedLast, IsRememberedPerInstallation) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("corvatex.conf"));
-    {
-        QSettings settings(file, QSettings::IniFormat);
-        cvx::remember_catalogue(settings, "/media/usb/Corvatex/catalogue", "/media/usb/Corvatex");
-    }
-    QSettings settings(file, QSettings::IniFormat);
-    EXPECT_EQ(cvx::catalogue_used_last(settings, "/media/usb/Corvatex"),
-              std::optional(fs::path("/media/usb/Corvatex/catalogue")));
-    EXPECT_EQ(cvx::catalogue_used_last(settings, "/media/usb/Corvatex/./"),
-              std::optional(fs::path("/media/usb/Corvatex/catalogue")));
-    EXPECT_EQ(cvx::catalogue_used_last(settings, "/usr/bin"), std::nullopt);
-    settings.remove(QStringLiteral("catalogue/used_last_by"));
-    EXPECT_EQ(cvx::catalogue_used_last(settings, "/usr/bin"),
-              std::optional(fs::path("/media/usb/Corvatex/catalogue")));
-}
-
-// A program with portable.txt beside it keeps its settings in corvatex.ini there,
-// and leaves Qt's own settings (the file dialogs') as it found them; without the
-// marker the settings are the user's.
-TEST(EditorSettings, APortableCopyKeepsEverySettingBesideTheProgram) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    // The user's settings store of this test is a folder of its own.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
-    const fs::path program = fs::path(dir.path().toStdString()) / "Corvatex";
-    fs::create_directories(program);
-    cvx::choose_editor_settings(program);
-    EXPECT_FALSE(cvx::portable_settings_folder());
-    EXPECT_NE(cvx::editor_settings().fileName().toStdString(), (program / "corvatex.ini").string());
-
-    write_file(program / "portable.txt", "portable\r\n");
-    EXPECT_TRUE(cvx::is_portable_copy(program));
-    cvx::choose_editor_settings(program);
-    EXPECT_EQ(cvx::portable_settings_folder(), std::optional(program));
-    {
-        QSettings settings = cvx::editor_settings();
-        EXPECT_EQ(settings.fileName().toStdString(), (program / "corvatex.ini").string());
-        settings.setValue(QStringLiteral("zoom/factor"), 4);
-    }
-    EXPECT_TRUE(fs::is_regular_file(program / "corvatex.ini"));
-
-    // What Qt's file dialogs write during a portable run is gone at its end: the
-    // file when there was none, the values as they were when there was one.
-    const fs::path qt_own =
-        QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName().toStdString();
-    ASSERT_EQ(qt_own.string().rfind(dir.path().toStdString(), 0), 0u) << "the test's own settings folder";
-    for (const bool existed : {false, true}) {
-        SCOPED_TRACE(existed ? "there was a file" : "there was none");
-        fs::remove(qt_own);
-        if (existed) {
-            QSettings before(QSettings::UserScope, QStringLiteral("QtProject"));
-            before.setValue(QStringLiteral("FileDialog/history"), QStringLiteral("kept"));
-        }
-        {
-            cvx::QtSettingsKeptAsFound kept;
-            QSettings during(QSettings::UserScope, QStringLiteral("QtProject"));
-            during.setValue(QStringLiteral("FileDialog/history"), QStringLiteral("portable"));
-            during.setValue(QStringLiteral("FileDialog/lastVisited"), QStringLiteral("file:///usb"));
-            during.sync();
-        }
-        EXPECT_EQ(fs::exists(qt_own), existed);
-        const QSettings after(QSettings::UserScope, QStringLiteral("QtProject"));
-        EXPECT_EQ(after.allKeys(),
-                  existed ? QStringList{QStringLiteral("FileDialog/history")} : QStringList{});
-        if (existed) EXPECT_EQ(after.value(QStringLiteral("FileDialog/history")).toString(), "kept");
-    }
-
-    // Back to the user's settings for the tests that follow.
-    fs::remove(program / "portable.txt");
-    cvx::choose_editor_settings(program);
-    EXPECT_FALSE(cvx::portable_settings_folder());
 }
 
 TEST(StartArguments, AFolderIsAPlaceToLookAndAFileIsASkinToLoad) {

@@ -6,25 +6,30 @@
 # removed) it is passed over with a line on standard error: with no other catalogue
 # anywhere the editor shows its start-up message instead of a main window, and with
 # a working catalogue it starts on that one and says in a message over the main
-# window that the catalogue used last was passed over.
+# window that the catalogue used last was passed over. These run a copy of the
+# program in a folder of its own, with no starter catalogue beside it. Last, the
+# corvatex of the build tree, which finds the starter catalogue beside its folder
+# as an installed one does, makes the working catalogue from it and starts on it.
 # Usage: xvfb-run -a find_catalogue_e2e.sh <corvatex> <sample catalogue>
 set -euo pipefail
-corvatex=$1 sample=$2
+built=$1 sample=$2
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 fail() { echo "find_catalogue_e2e: $*" >&2; exit 1; }
-mkdir -p "$home/empty" "$home/skins"
+mkdir -p "$home/empty" "$home/skins" "$home/bin"
 cp -R "$sample" "$home/skins/catalogue"
+cp "$built" "$home/bin/corvatex"
+corvatex=$home/bin/corvatex
 export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
 
-# start <title regex> [arguments]: starts the editor in the empty folder and waits
-# up to 30 s for a visible window with that title; prints its id, ends the editor.
-# With THEN set to another title regex, it waits for that window too, after the
-# first, and prints nothing unless both showed.
+# start <title regex> [arguments]: starts the editor (PROGRAM, else the copy) in
+# the empty folder and waits up to 30 s for a visible window with that title;
+# prints its id, ends the editor. With THEN set to another title regex, it waits
+# for that window too, after the first, and prints nothing unless both showed.
 start() {
-  local title=$1
+  local title=$1 program=${PROGRAM:-$corvatex}
   shift
-  (cd "$home/empty" && exec "$corvatex" "$@" 2>"$home/stderr") &
+  (cd "$home/empty" && exec "$program" "$@" 2>"$home/stderr") &
   local pid=$!
   local window
   window=$(timeout 30 xdotool search --sync --onlyvisible --name "$title" | head -1) || true
@@ -54,4 +59,13 @@ cp -R "$sample" "$XDG_DATA_HOME/corvatex/catalogue"
 [ -n "$(THEN='^Corvatex$' start '^Corvatex v1\.40')" ] ||
   fail "no main window on the working catalogue past the broken one, or no message saying so"
 [ "$(grep -cF "$passed_over" "$home/stderr")" = 1 ] || fail "not one line on standard error: $(cat "$home/stderr")"
+
+# The build tree's program: the catalogue the copy used last is not its own, and
+# the working catalogue is made from build/share/corvatex/catalogue.
+rm -rf "$XDG_DATA_HOME/corvatex"
+[ -n "$(PROGRAM=$built start '^Corvatex v1\.40')" ] ||
+  fail "no main window on a working catalogue made by the build tree's corvatex: $(cat "$home/stderr")"
+diff -r "$sample" "$XDG_DATA_HOME/corvatex/catalogue" >/dev/null ||
+  fail "the working catalogue is no copy of the starter catalogue"
+[ "$(ls -A "$XDG_DATA_HOME/corvatex")" = catalogue ] || fail "more than the working catalogue was made"
 echo "find_catalogue_e2e: passed"

@@ -194,9 +194,9 @@ TEST_F(StartupTest, WithNoCatalogueFoundTheMessageOffersToChooseAFolder) {
                 cvx::DialogSeam::set_next_cancel();
         }
 
-        main_ = std::make_unique<frm_main>(cvx::fs_path(empty));
-        main_->set_catalogue_note(QStringLiteral("No catalogue was found. The editor looked in: ..."));
-        main_->offer_catalogue_choice(true);
+        main_ = std::make_unique<frm_main>(
+            cvx::StartCatalogue{cvx::fs_path(empty), "No catalogue was found. The editor looked in: ...",
+                                /*may_choose_another=*/true});
         EXPECT_EQ(main_->load(), c.started);
 
         const auto& messages = cvx::DialogSeam::messages();
@@ -210,9 +210,18 @@ TEST_F(StartupTest, WithNoCatalogueFoundTheMessageOffersToChooseAFolder) {
                 << m.text.toStdString();
         }
         EXPECT_TRUE(messages.front().text.contains("No catalogue was found.")) << "the note of the search";
+        EXPECT_TRUE(
+            messages.front().text.endsWith("\n\nNo catalogue was found. The editor looked in: ...\n\n"
+                                           "Do you want to choose the folder that holds your catalogue?"))
+            << messages.front().text.toStdString();
         if (messages.size() > 1) {
             EXPECT_TRUE(messages[1].text.contains(QDir::toNativeSeparators(empty)))
                 << "names the folder chosen: " << messages[1].text.toStdString();
+            EXPECT_TRUE(
+                messages[1].text.endsWith("\n\nThe catalogue is read from the folder chosen:\n" +
+                                          QDir::toNativeSeparators(QDir(empty).canonicalPath()) +
+                                          "\n\nDo you want to choose the folder that holds your catalogue?"))
+                << messages[1].text.toStdString();
         }
         EXPECT_EQ(cvx::DialogSeam::file_requests().size(), dialogs);
         EXPECT_FALSE(cvx::DialogSeam::has_pending_answers());

@@ -1,42 +1,17 @@
-#include "editor_settings.h"
+#include "qt_settings_kept_as_found.h"
 
-#include <QString>
+#include <QSettings>
+#include <filesystem>
 #include <system_error>
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
+#include "editor_settings.h"
 #include "qt_path/qt_path.h"
 
 namespace cvx {
-
-namespace fs = std::filesystem;
-
-namespace {
-
-std::optional<fs::path> g_portable_folder;
-
-}  // namespace
-
-bool is_portable_copy(const fs::path& program_folder) {
-    std::error_code ec;
-    return !program_folder.empty() && fs::is_regular_file(program_folder / kPortableMarkerFile, ec);
-}
-
-void choose_editor_settings(const fs::path& program_folder) {
-    g_portable_folder.reset();
-    if (is_portable_copy(program_folder)) g_portable_folder = program_folder;
-}
-
-std::optional<fs::path> portable_settings_folder() { return g_portable_folder; }
-
-QSettings editor_settings() {
-    if (g_portable_folder)
-        return QSettings(path_text(*g_portable_folder / kPortableSettingsFile), QSettings::IniFormat);
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("corvatex"),
-                     QStringLiteral("corvatex"));
-}
 
 namespace {
 
@@ -54,7 +29,7 @@ bool qt_own_settings_exist() {
     return true;
 #else
     std::error_code ec;
-    return fs::exists(fs_path(qt_own_settings().fileName()), ec);
+    return std::filesystem::exists(fs_path(qt_own_settings().fileName()), ec);
 #endif
 }
 
@@ -64,13 +39,13 @@ void remove_qt_own_settings() {
     RegDeleteKeyW(HKEY_CURRENT_USER, kQtOwnKey);
 #else
     std::error_code ec;
-    fs::remove(fs_path(qt_own_settings().fileName()), ec);
+    std::filesystem::remove(fs_path(qt_own_settings().fileName()), ec);
 #endif
 }
 
 }  // namespace
 
-QtSettingsKeptAsFound::QtSettingsKeptAsFound() : active_(g_portable_folder.has_value()) {
+QtSettingsKeptAsFound::QtSettingsKeptAsFound() : active_(portable_settings_folder().has_value()) {
     if (!active_) return;
     existed_ = qt_own_settings_exist();
     if (!existed_) return;

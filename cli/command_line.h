@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "part_catalogue.h"
+#include "status/status.h"
 
 namespace cvx::cli {
 
@@ -60,6 +61,8 @@ public:
     int usage_error(const std::string& message) const;
     // Reports a failure and returns 1.
     int failure(const std::string& message) const;
+    // Reports `failure`'s message (Status::message) and returns 1.
+    int failure(const Status& failure) const { return this->failure(failure.message()); }
 
     // A file named on the command line as messages name it: unchanged without -C,
     // else made absolute (absolute_path), so that a message about it cannot be read

@@ -36,8 +36,8 @@ int run_compose(const Arguments& arguments) {
     for (const PartOption& option : kPartOptions)
         if (parser.is_set(option.option))
             recipe.parts[static_cast<int>(option.category)] = parser.value(option.option);
-    if (std::string problem = recipe_usage_problem(recipe, Spelling::Option); !problem.empty())
-        return parser.usage_error(problem);
+    if (Status usage = check_recipe_usage(recipe, Spelling::Option); !usage)
+        return parser.usage_error(usage.message());
     const std::string output_given = parser.value("output");
     if (output_given.empty()) return parser.usage_error("-o needs a file name, or \"-\" for standard output");
     const std::string output = output_given == "-" ? output_given : parser.path_argument(output_given);
@@ -51,12 +51,10 @@ int run_compose(const Arguments& arguments) {
     if (auto exit = parser.load_catalogue(catalogue)) return *exit;
     CachedPictureSource pictures(catalogue.folder());
     SkinCanvas canvas;
-    if (std::string failed = compose_recipe(recipe, catalogue, pictures, canvas, Spelling::Option);
-        !failed.empty())
-        return parser.failure(failed);
+    if (Status composed = compose_recipe(recipe, catalogue, pictures, canvas, Spelling::Option); !composed)
+        return parser.failure(composed);
     if (output != "-") sweep_stale_temporaries({output});
-    if (std::string failed = write_skin(canvas, output, output_given); !failed.empty())
-        return parser.failure(failed);
+    if (Status written = write_skin(canvas, output, output_given); !written) return parser.failure(written);
     return kExitSuccess;
 }
 

@@ -6,7 +6,8 @@
 #include "files/message_text.h"
 #include "import/part_import.h"
 #include "skin/picture.h"
-#include "skin_output.h"
+#include "status/result.h"
+#include "status/status.h"
 #include "subcommands.h"
 
 namespace cvx::cli {
@@ -51,18 +52,20 @@ int run_import(const Arguments& arguments) {
     if (!any) return parser.usage_error("name at least one part to import (--face N, --jacket N, ...)");
     const std::string skin = parser.path_argument(parser.positional(0));
 
-    const PictureResult source = load_picture(skin);
-    if (!source.ok()) return parser.failure(cannot_read(parser.positional(0), source.reason));
+    const Result<QImage> source = load_picture(skin);
+    if (!source)
+        return parser.failure(
+            Status::failure(FileAction::Read, parser.positional(0), source.status().reason()));
     Catalogue catalogue{std::filesystem::path()};
     if (auto exit = parser.take_catalogue(catalogue)) return *exit;
 
-    const ImportResult result = import_selected_parts(catalogue, source.image, rows);
+    const ImportResult result = import_selected_parts(catalogue, source.value(), rows);
     switch (result.outcome) {
         case ImportResult::Outcome::Done:
             return kExitSuccess;
         case ImportResult::Outcome::Refused:
             return parser.failure(std::string(import_row_caption(result.refused_category)) + ": " +
-                                  result.refused_reason + " Nothing has been imported.");
+                                  result.refusal.message() + " Nothing has been imported.");
         case ImportResult::Outcome::WriteFailed:
             break;
     }

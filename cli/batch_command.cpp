@@ -198,16 +198,7 @@ int make_skins(const SubcommandParser& parser, const BatchOptions& options,
 }  // namespace
 
 int run_batch(const Arguments& arguments) {
-    SubcommandParser parser(
-        "batch", "RECIPE --out-dir DIR [--overwrite]",
-        "Composes one skin per row of RECIPE, a CSV file whose header row names its columns "
-        "among output, base, face, face_accessory, jacket, jacket_accessory, pants, pocket, "
-        "shoes and hands (output is required). Each row follows the rules of compose; an empty "
-        "cell is the option not given. A base is found from the recipe's folder; outputs are "
-        "file names in DIR. A bad row is reported with its line and the others are still made. "
-        "A file that exists already stops the run before anything is written, unless --overwrite "
-        "is given; a row whose output is the recipe itself, or a file that is no picture, is a "
-        "bad row.");
+    SubcommandParser parser(subcommand_help("batch"));
     BatchOptions options;
     if (auto exit = read_batch_options(parser, arguments, options)) return *exit;
 

@@ -20,6 +20,7 @@
 
 #include "part_catalogue.h"
 #include "status/status.h"
+#include "subcommand_help.h"
 
 namespace cvx::cli {
 
@@ -40,6 +41,9 @@ class SubcommandParser {
 public:
     // `synopsis` follows "Usage: corvatex-cli <name> " in the help text.
     SubcommandParser(std::string name, const std::string& synopsis, const std::string& description);
+    // The parser of the subcommand `help` tells of (subcommand_help.h).
+    explicit SubcommandParser(const SubcommandHelp& help)
+        : SubcommandParser(help.name, help.synopsis, help.description) {}
 
     // An option with a value; names as for QCommandLineOption ("o", "output").
     void add_value_option(const QStringList& names, const std::string& description,

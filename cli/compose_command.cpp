@@ -9,14 +9,7 @@
 namespace cvx::cli {
 
 int run_compose(const Arguments& arguments) {
-    SubcommandParser parser(
-        "compose", "[--base SKIN] [--face N] [--face-accessory N] ... -o OUT",
-        "Composes one skin from catalogue parts and writes it as a 24-bit BMP file.\n"
-        "Without --base the lists start from the editor's start-up texts, each given name "
-        "replaces its list's text, and every category is composed on the built-in default "
-        "skin, as \"Generate random\" composes its picks. With --base only the given "
-        "categories are painted over the base skin; an accessory then needs its base part.\n"
-        "Names match entries by their letters, whether a list file is UTF-8 or ANSI text.");
+    SubcommandParser parser(subcommand_help("compose"));
     parser.add_value_option({"base"}, "Start from this skin (BMP, RLE, GIF or JPEG).", "SKIN");
     for (const PartOption& option : kPartOptions)
         parser.add_value_option(

@@ -20,14 +20,7 @@ std::string import_option(PartCategory c) { return ascii_lowered(import_row_capt
 }  // namespace
 
 int run_import(const Arguments& arguments) {
-    SubcommandParser parser(
-        "import", "SKIN [--face N] [--jacket N] [--pants N] [--pocket N] [--shoes N] [--hands N]",
-        "Cuts the named parts out of SKIN (BMP, RLE, GIF or JPEG) into the catalogue, as the "
-        "editor's import dialog does: each part from its fixed place, written as a 24-bit BMP "
-        "named <N>.gif into its category folder, and N added as the last line of the folder's "
-        "content.txt, in that file's own encoding (UTF-8, or ANSI text, which refuses a name "
-        "with a letter its code page lacks). Every name is checked before anything is written; a "
-        "refused name writes nothing.");
+    SubcommandParser parser(subcommand_help("import"));
     parser.add_positional("SKIN", "The skin to cut the parts from.");
     for (PartCategory c : kImportCategories)
         parser.add_value_option(

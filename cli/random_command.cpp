@@ -171,17 +171,7 @@ int make_skins(const SubcommandParser& parser, const RandomOptions& options,
 }  // namespace
 
 int run_random(const Arguments& arguments) {
-    SubcommandParser parser(
-        "random", "--count N [--seed S] --out-dir DIR [--format png] [--overwrite]",
-        "Composes N random skins as \"Generate random\" does: one draw r per list in the order "
-        "face, jacket, pants, pocket, shoes, hands, face accessory, jacket accessory, picking "
-        "entry floor(r x n) of the n entries, then every category composed on the built-in "
-        "default skin. The skins are skin-0001.bmp (or .png with --format png) and on in DIR, with "
-        "recipe.csv, which batch "
-        "makes the same skins from. With --seed the draws come from SplitMix64 seeded with S, "
-        "the same on every machine; without it from the editor's time-seeded source. A skin or "
-        "recipe.csv that exists already stops the run before anything is written, unless "
-        "--overwrite is given; a file in a skin's place that is no picture stops it even then.");
+    SubcommandParser parser(subcommand_help("random"));
     RandomOptions options;
     if (auto exit = read_random_options(parser, arguments, options)) return *exit;
 

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "files/file.h"
+#include "status/result.h"
+#include "status/status.h"
 
 namespace cvx {
 
@@ -19,21 +21,21 @@ std::string read_failure_reason(const std::filesystem::path& path, files::Error 
 // Why rewriting `path` failed with `error`.
 std::string write_failure_reason(const std::filesystem::path& path, files::Error error);
 
-// Reads a whole file. On failure returns false and sets `reason`.
-bool read_whole_file(const std::filesystem::path& path, std::string& data, std::string& reason);
+// Reads a whole file. A failure names `path` (files::from_fs_path) and the reason.
+Result<std::string> read_whole_file(const std::filesystem::path& path);
 
 // Makes `data` the whole new content of `path` safely (files/save_file.h): a
 // temporary file beside it, on the disk before it takes the old file's place, so a
 // failure never leaves the old file cut or empty. A symbolic link is written
 // through; an existing file keeps its permission bits; a read-only file is not
-// replaced. On failure returns false, sets `reason` and leaves no temporary file.
-bool write_whole_file(const std::filesystem::path& path, std::string_view data, std::string& reason);
+// replaced. A failure names `path` and the reason, and leaves no temporary file.
+Status write_whole_file(const std::filesystem::path& path, std::string_view data);
 
 // The same for a path given as the programs spell it (files/path_text.h): bytes,
 // which on Windows are not what std::filesystem makes of a narrow string.
 std::string read_failure_reason(const std::string& path, files::Error error);
 std::string write_failure_reason(const std::string& path, files::Error error);
-bool read_whole_file(const std::string& path, std::string& data, std::string& reason);
-bool write_whole_file(const std::string& path, std::string_view data, std::string& reason);
+Result<std::string> read_whole_file(const std::string& path);
+Status write_whole_file(const std::string& path, std::string_view data);
 
 }  // namespace cvx

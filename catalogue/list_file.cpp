@@ -136,23 +136,21 @@ Status read_list_file(const Catalogue& catalogue, const std::string& catalogue_p
                       std::vector<std::string>& fields) {
     fields.clear();
     const std::filesystem::path shown = catalogue.resolve(catalogue_path);
-    std::string data;
-    std::string reason;
-    if (!read_whole_file(catalogue.root() / shown, data, reason))
-        return Status::failure(FileAction::Read, shown.string(), reason);
-    if (!read_list_names(data, fields))
+    const Result<std::string> data = read_whole_file(catalogue.root() / shown);
+    if (!data) return Status::failure(FileAction::Read, shown.string(), data.status().reason());
+    if (!read_list_names(data.value(), fields))
         return Status::failure(FileAction::Read, shown.string(),
                                "the list file is empty (input past end of file)");
     return Status::success();
 }
 
-std::string list_with_name(std::string_view data, const std::string& name, std::string& content) {
+Result<std::string> list_with_name(std::string_view data, const std::string& name) {
     const ListEncoding encoding = list_encoding(data);
     std::string missing;
     const std::optional<std::string> name_in_file = name_bytes(name, encoding, &missing);
     if (!name_in_file)
-        return "it is ANSI text (" + ansi_code_page_name() + "), which has no letter " +
-               files::quoted_text(missing) + "; saved as UTF-8 it can hold every name";
+        return Status::failure("it is ANSI text (" + ansi_code_page_name() + "), which has no letter " +
+                               files::quoted_text(missing) + "; saved as UTF-8 it can hold every name");
 
     std::vector<std::string> entries;
     if (!read_list_fields(data, entries)) entries.clear();  // no entry yet
@@ -167,25 +165,23 @@ std::string list_with_name(std::string_view data, const std::string& name, std::
     if (!read_list_names(data, before)) before.clear();
     before.push_back(name);
     if (!read_list_names(rewritten, after) || after != before)
-        return "adding the name would change the letters of the names listed (the file is ANSI text only "
-               "through text behind a closing quote, which the rewrite drops); saved as UTF-8 it can take "
-               "the name";
-    content = std::move(rewritten);
-    return {};
+        return Status::failure(
+            "adding the name would change the letters of the names listed (the file is ANSI text only "
+            "through text behind a closing quote, which the rewrite drops); saved as UTF-8 it can take "
+            "the name");
+    return rewritten;
 }
 
 Status append_part_name(const Catalogue& catalogue, const std::string& list_file, const std::string& name) {
     const std::filesystem::path shown = catalogue.resolve(list_file);
     const std::filesystem::path path = catalogue.root() / shown;
-    std::string data, reason;
-    if (!read_whole_file(path, data, reason))
-        return Status::failure(FileAction::Read, shown.string(), reason);
+    const Result<std::string> data = read_whole_file(path);
+    if (!data) return Status::failure(FileAction::Read, shown.string(), data.status().reason());
 
-    std::string content;
-    if (std::string why = list_with_name(data, name, content); !why.empty())
-        return Status::failure(FileAction::Write, shown.string(), why);
-    if (!write_whole_file(path, content, reason))
-        return Status::failure(FileAction::Write, shown.string(), reason);
+    const Result<std::string> content = list_with_name(data.value(), name);
+    if (!content) return Status::failure(FileAction::Write, shown.string(), content.status().reason());
+    if (Status written = write_whole_file(path, content.value()); !written)
+        return Status::failure(FileAction::Write, shown.string(), written.reason());
     return Status::success();
 }
 

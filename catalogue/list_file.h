@@ -32,6 +32,7 @@
 
 #include "catalogue.h"
 #include "list_text.h"
+#include "status/result.h"
 #include "status/status.h"
 
 namespace cvx {
@@ -89,10 +90,10 @@ Status read_list_file(const Catalogue& catalogue, const std::string& catalogue_p
 // kept), followed by the name in the file's encoding (list_text.h: UTF-8 in a UTF-8
 // or pure ASCII file, the ANSI code page in an ANSI one), every line ended by CR LF.
 // A file without entries (empty, or blank lines only) gives the name alone.
-// Returns an empty text, or why the name cannot be added (the ANSI code page has
+// Fails, naming no file, with why the name cannot be added (the ANSI code page has
 // no byte for one of its letters, or the file would not read back as its names and
-// the new one), leaving `content` unchanged.
-std::string list_with_name(std::string_view data, const std::string& name, std::string& content);
+// the new one).
+Result<std::string> list_with_name(std::string_view data, const std::string& name);
 
 // Adds `name` (letters, UTF-8) as the last line of the list file at the catalogue
 // path `list_file` of `catalogue`: rewrites the file as list_with_name gives it,

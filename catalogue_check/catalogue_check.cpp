@@ -21,6 +21,8 @@
 #include "import/part_names.h"
 #include "qt_path/qt_path.h"
 #include "skin/picture.h"
+#include "status/result.h"
+#include "status/status.h"
 
 namespace cvx {
 
@@ -79,11 +81,12 @@ private:
     bool check_list() {
         const fs::path list = catalogue_.resolve(list_file_path(c_));
         list_ = finding_path(list);
-        std::string data, reason;
-        if (!read_whole_file(catalogue_.root() / list, data, reason)) {
-            add(0, Severity::Error, "cannot read the list file: " + reason);
+        const Result<std::string> read = read_whole_file(catalogue_.root() / list);
+        if (!read) {
+            add(0, Severity::Error, "cannot read the list file: " + read.status().reason());
             return false;
         }
+        const std::string& data = read.value();
         check_line_ends(data);
         // Names are checked, and their pictures looked up, by their letters, as the
         // editor shows and opens them.
@@ -143,8 +146,9 @@ private:
         // A name the import would refuse is the entry's one finding; its pictures,
         // where they are, count as named but are not looked into.
         const fs::path folder = catalogue_.locate(category_info(c_).folder);
-        if (std::string why = check_part_name(name, folder.string()); !why.empty()) {
-            add(line, Severity::Error, quoted(name) + ": the part import would refuse this name: " + why);
+        if (Status named = check_part_name(name, folder.string()); !named) {
+            add(line, Severity::Error,
+                quoted(name) + ": the part import would refuse this name: " + named.reason());
             named_.insert(finding_path(catalogue_.resolve(part_picture_path(c_, name))));
             if (is_accessory(c_))
                 named_.insert(finding_path(catalogue_.resolve(alpha_picture_path(c_, name))));
@@ -161,38 +165,41 @@ private:
         }
 
         const auto [part_path, part] = read_picture_of(part_picture_path, name);
-        if (!part.ok())
+        if (!part)
             add(line, Severity::Error,
-                quoted(name) + ": cannot read its picture " + quoted(part_path) + ": " + part.reason);
+                quoted(name) + ": cannot read its picture " + quoted(part_path) + ": " +
+                    part.status().reason());
         else
-            check_size(name, line, "picture", part_path, part.image);
+            check_size(name, line, "picture", part_path, part.value());
         if (!is_accessory(c_)) return;
 
         const auto [alpha_path, alpha] = read_picture_of(alpha_picture_path, name);
-        if (!alpha.ok()) {
+        if (!alpha) {
             add(line, Severity::Error,
                 quoted(name) + ": the accessory has no usable alpha picture: cannot read " +
-                    quoted(alpha_path) + ": " + alpha.reason);
+                    quoted(alpha_path) + ": " + alpha.status().reason());
             return;
         }
-        check_size(name, line, "alpha picture", alpha_path, alpha.image);
+        const QImage& alpha_image = alpha.value();
+        check_size(name, line, "alpha picture", alpha_path, alpha_image);
         PixelCount grey;
-        for (int y = 0; y < alpha.image.height(); ++y)
-            for (int x = 0; x < alpha.image.width(); ++x) {
-                const QRgb p = alpha.image.pixel(x, y) & kRgb;
+        for (int y = 0; y < alpha_image.height(); ++y)
+            for (int x = 0; x < alpha_image.width(); ++x) {
+                const QRgb p = alpha_image.pixel(x, y) & kRgb;
                 if (p != 0 && p != kWhite) grey.add(x, y);
             }
         if (grey.count > 0)
             add(line, Severity::Warning,
                 quoted(name) + ": the alpha picture " + quoted(alpha_path) + " has " + pixels(grey.count) +
                     " neither black nor white" + grey.first());
-        if (!part.ok()) return;
+        if (!part) return;
+        const QImage& part_image = part.value();
         PixelCount dark;
-        const int width = std::min(part.image.width(), alpha.image.width());
-        const int height = std::min(part.image.height(), alpha.image.height());
+        const int width = std::min(part_image.width(), alpha_image.width());
+        const int height = std::min(part_image.height(), alpha_image.height());
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                if ((alpha.image.pixel(x, y) & kRgb) == kWhite && (part.image.pixel(x, y) & kRgb) != kWhite)
+                if ((alpha_image.pixel(x, y) & kRgb) == kWhite && (part_image.pixel(x, y) & kRgb) != kWhite)
                     dark.add(x, y);
         if (dark.count > 0)
             add(line, Severity::Warning,
@@ -205,22 +212,22 @@ private:
     // The picture `path_of` gives for `name`, as read_named reads it, with the path
     // read. Where no file answers to the name's letters, the one named by its bytes
     // in the ANSI code page (ansi_file_spelling), as the editor paints it.
-    std::pair<std::string, PictureResult> read_picture_of(std::string (*path_of)(PartCategory,
-                                                                                 const std::string&),
-                                                          const std::string& name) {
+    std::pair<std::string, Result<QImage>> read_picture_of(std::string (*path_of)(PartCategory,
+                                                                                  const std::string&),
+                                                           const std::string& name) {
         std::string path = finding_path(catalogue_.resolve(path_of(c_, name)));
-        PictureResult picture = read_named(path);
-        if (!picture.ok() && picture.reason == "file not found") {
+        Result<QImage> picture = read_named(path);
+        if (!picture && picture.status().reason() == "file not found") {
             if (const std::optional<std::string> ansi = ansi_file_spelling(name)) {
                 std::string copied_path = finding_path(catalogue_.resolve(path_of(c_, *ansi)));
-                PictureResult copied = read_named(copied_path);
-                if (copied.ok()) return {std::move(copied_path), std::move(copied)};
+                Result<QImage> copied = read_named(copied_path);
+                if (copied) return {std::move(copied_path), std::move(copied)};
             }
         }
         return {std::move(path), std::move(picture)};
     }
 
-    PictureResult read_named(const std::string& path) {
+    Result<QImage> read_named(const std::string& path) {
         named_.insert(path);
         return load_picture(files::from_fs_path(catalogue_.root() / files::to_fs_path(path)));
     }

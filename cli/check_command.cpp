@@ -9,17 +9,7 @@
 namespace cvx::cli {
 
 int run_check(const Arguments& arguments) {
-    SubcommandParser parser(
-        "check", "[--json]",
-        "Checks a catalogue before it is published and prints one line per finding, "
-        "<path>:<line>: <severity>: <message>, with the path relative to the catalogue and "
-        "line 0 for a file as a whole. Errors: a missing, unreadable or empty list file; a "
-        "picture that is missing, unreadable, damaged or cut short; an accessory without its "
-        "alpha picture; a name the part import would refuse. Warnings: a picture of another "
-        "size than its category's parts; an accessory not white where its alpha picture is "
-        "white; an alpha picture with colours other than black and white; a name listed twice. "
-        "Notes: a picture no list names; a list file whose lines do not end in CR LF. "
-        "Exits with 1 when there is an error, else 0.");
+    SubcommandParser parser(subcommand_help("check"));
     parser.add_flag({"json"},
                     "Print the findings as one JSON array of objects with path, line, "
                     "severity and message.");

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "part_catalogue.h"
+#include "status/status.h"
+#include "subcommand_help.h"
 
 namespace cvx::cli {
 
@@ -39,6 +41,9 @@ class SubcommandParser {
 public:
     // `synopsis` follows "Usage: corvatex-cli <name> " in the help text.
     SubcommandParser(std::string name, const std::string& synopsis, const std::string& description);
+    // The parser of the subcommand `help` tells of (subcommand_help.h).
+    explicit SubcommandParser(const SubcommandHelp& help)
+        : SubcommandParser(help.name, help.synopsis, help.description) {}
 
     // An option with a value; names as for QCommandLineOption ("o", "output").
     void add_value_option(const QStringList& names, const std::string& description,
@@ -60,6 +65,8 @@ public:
     int usage_error(const std::string& message) const;
     // Reports a failure and returns 1.
     int failure(const std::string& message) const;
+    // Reports `failure`'s message (Status::message) and returns 1.
+    int failure(const Status& failure) const { return this->failure(failure.message()); }
 
     // A file named on the command line as messages name it: unchanged without -C,
     // else made absolute (absolute_path), so that a message about it cannot be read

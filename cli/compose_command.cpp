@@ -9,14 +9,7 @@
 namespace cvx::cli {
 
 int run_compose(const Arguments& arguments) {
-    SubcommandParser parser(
-        "compose", "[--base SKIN] [--face N] [--face-accessory N] ... -o OUT",
-        "Composes one skin from catalogue parts and writes it as a 24-bit BMP file.\n"
-        "Without --base the lists start from the editor's start-up texts, each given name "
-        "replaces its list's text, and every category is composed on the built-in default "
-        "skin, as \"Generate random\" composes its picks. With --base only the given "
-        "categories are painted over the base skin; an accessory then needs its base part.\n"
-        "Names match entries by their letters, whether a list file is UTF-8 or ANSI text.");
+    SubcommandParser parser(subcommand_help("compose"));
     parser.add_value_option({"base"}, "Start from this skin (BMP, RLE, GIF or JPEG).", "SKIN");
     for (const PartOption& option : kPartOptions)
         parser.add_value_option(
@@ -36,8 +29,8 @@ int run_compose(const Arguments& arguments) {
     for (const PartOption& option : kPartOptions)
         if (parser.is_set(option.option))
             recipe.parts[static_cast<int>(option.category)] = parser.value(option.option);
-    if (std::string problem = recipe_usage_problem(recipe, Spelling::Option); !problem.empty())
-        return parser.usage_error(problem);
+    if (Status usage = check_recipe_usage(recipe, Spelling::Option); !usage)
+        return parser.usage_error(usage.message());
     const std::string output_given = parser.value("output");
     if (output_given.empty()) return parser.usage_error("-o needs a file name, or \"-\" for standard output");
     const std::string output = output_given == "-" ? output_given : parser.path_argument(output_given);
@@ -51,12 +44,10 @@ int run_compose(const Arguments& arguments) {
     if (auto exit = parser.load_catalogue(catalogue)) return *exit;
     CachedPictureSource pictures(catalogue.folder());
     SkinCanvas canvas;
-    if (std::string failed = compose_recipe(recipe, catalogue, pictures, canvas, Spelling::Option);
-        !failed.empty())
-        return parser.failure(failed);
+    if (Status composed = compose_recipe(recipe, catalogue, pictures, canvas, Spelling::Option); !composed)
+        return parser.failure(composed);
     if (output != "-") sweep_stale_temporaries({output});
-    if (std::string failed = write_skin(canvas, output, output_given); !failed.empty())
-        return parser.failure(failed);
+    if (Status written = write_skin(canvas, output, output_given); !written) return parser.failure(written);
     return kExitSuccess;
 }
 

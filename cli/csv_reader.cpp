@@ -12,12 +12,11 @@ CsvReader::CsvReader(std::string_view data) : data_(data) {
     if (data_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
 }
 
-bool CsvReader::next(CsvRecord& record, std::string& problem) {
+Status CsvReader::next(CsvRecord& record) {
     record.fields.clear();
     record.line = line_;
-    problem.clear();
     const std::size_t n = data_.size();
-    if (pos_ >= n) return false;
+    if (pos_ >= n) return Status::success();
 
     // Moves past one line end at pos_ (CR LF, LF or CR) and counts it.
     auto pass_line_end = [&] {
@@ -33,9 +32,8 @@ bool CsvReader::next(CsvRecord& record, std::string& problem) {
             ++pos_;
             for (;;) {
                 if (pos_ >= n) {
-                    problem = "a quoted field is not closed before the end of the file";
                     record.fields.push_back(field);
-                    return true;
+                    return Status::failure("a quoted field is not closed before the end of the file");
                 }
                 const char ch = data_[pos_];
                 if (ch == '"') {
@@ -63,23 +61,22 @@ bool CsvReader::next(CsvRecord& record, std::string& problem) {
                 ++pos_;
             }
             if (pos_ < n && data_[pos_] != ',' && !is_line_end(data_[pos_])) {
-                problem = "text after the closing quote of a field";
                 record.fields.push_back(field);
                 while (pos_ < n && !is_line_end(data_[pos_])) ++pos_;
                 if (pos_ < n) pass_line_end();
-                return true;
+                return Status::failure("text after the closing quote of a field");
             }
         } else {
             while (pos_ < n && data_[pos_] != ',' && !is_line_end(data_[pos_])) field += data_[pos_++];
         }
         record.fields.push_back(field);
-        if (pos_ >= n) return true;
+        if (pos_ >= n) return Status::success();
         if (data_[pos_] == ',') {
             ++pos_;
             continue;
         }
         pass_line_end();
-        return true;
+        return Status::success();
     }
 }
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "status/status.h"
+
 namespace cvx::cli {
 
 struct CsvRecord {
@@ -24,10 +26,14 @@ class CsvReader {
 public:
     explicit CsvReader(std::string_view data);
 
-    // Reads the next record; false at the end of the data. A record that breaks the
-    // quoting rules comes back with `problem` set (and its line); reading goes on
+    // True once every record has been read.
+    bool at_end() const { return pos_ >= data_.size(); }
+
+    // Reads the next record into `record` (only before at_end). A record that breaks
+    // the quoting rules comes back as far as it was read, with its line, and the
+    // result is a failure, naming no file, that says what is wrong; reading goes on
     // with the next line.
-    bool next(CsvRecord& record, std::string& problem);
+    Status next(CsvRecord& record);
 
 private:
     std::string_view data_;

@@ -6,7 +6,8 @@
 #include "files/message_text.h"
 #include "import/part_import.h"
 #include "skin/picture.h"
-#include "skin_output.h"
+#include "status/result.h"
+#include "status/status.h"
 #include "subcommands.h"
 
 namespace cvx::cli {
@@ -19,14 +20,7 @@ std::string import_option(PartCategory c) { return ascii_lowered(import_row_capt
 }  // namespace
 
 int run_import(const Arguments& arguments) {
-    SubcommandParser parser(
-        "import", "SKIN [--face N] [--jacket N] [--pants N] [--pocket N] [--shoes N] [--hands N]",
-        "Cuts the named parts out of SKIN (BMP, RLE, GIF or JPEG) into the catalogue, as the "
-        "editor's import dialog does: each part from its fixed place, written as a 24-bit BMP "
-        "named <N>.gif into its category folder, and N added as the last line of the folder's "
-        "content.txt, in that file's own encoding (UTF-8, or ANSI text, which refuses a name "
-        "with a letter its code page lacks). Every name is checked before anything is written; a "
-        "refused name writes nothing.");
+    SubcommandParser parser(subcommand_help("import"));
     parser.add_positional("SKIN", "The skin to cut the parts from.");
     for (PartCategory c : kImportCategories)
         parser.add_value_option(
@@ -51,18 +45,20 @@ int run_import(const Arguments& arguments) {
     if (!any) return parser.usage_error("name at least one part to import (--face N, --jacket N, ...)");
     const std::string skin = parser.path_argument(parser.positional(0));
 
-    const PictureResult source = load_picture(skin);
-    if (!source.ok()) return parser.failure(cannot_read(parser.positional(0), source.reason));
+    const Result<QImage> source = load_picture(skin);
+    if (!source)
+        return parser.failure(
+            Status::failure(FileAction::Read, parser.positional(0), source.status().reason()));
     Catalogue catalogue{std::filesystem::path()};
     if (auto exit = parser.take_catalogue(catalogue)) return *exit;
 
-    const ImportResult result = import_selected_parts(catalogue, source.image, rows);
+    const ImportResult result = import_selected_parts(catalogue, source.value(), rows);
     switch (result.outcome) {
         case ImportResult::Outcome::Done:
             return kExitSuccess;
         case ImportResult::Outcome::Refused:
             return parser.failure(std::string(import_row_caption(result.refused_category)) + ": " +
-                                  result.refused_reason + " Nothing has been imported.");
+                                  result.refusal.message() + " Nothing has been imported.");
         case ImportResult::Outcome::WriteFailed:
             break;
     }

@@ -1,10 +1,19 @@
 // random: N random skins with the rules of "Generate random", and a recipe.csv in
 // the batch format that makes the same skins again.
+//
+// The run reads its options, then plans: it names every file it will write and
+// stops before anything is written when a file stands in the way of one. Only then
+// does it make the skins and the recipe.
 
 #include <unistd.h>
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "catalogue/file_access.h"
 #include "editing/random_skin.h"
@@ -14,11 +23,22 @@
 #include "seeded_random.h"
 #include "skin/cached_picture_source.h"
 #include "skin_output.h"
+#include "status/status.h"
 #include "subcommands.h"
 
 namespace cvx::cli {
 
 namespace {
+
+// What the command line asks for.
+struct RandomOptions {
+    int count = 0;
+    std::optional<std::uint64_t> seed;  // none: the editor's time-seeded source
+    std::string extension = ".bmp";     // or ".png"
+    std::string out_dir_given;          // the output folder as the user named it
+    std::string out_dir;                // the output folder as it is written into
+    bool overwrite = false;
+};
 
 // A whole number of decimal digits only, that fits `value`.
 template <typename Number>
@@ -28,28 +48,10 @@ bool parse_number(const std::string& text, Number& value) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-// "skin-0007.bmp" (or ".png"): numbered from 1, with as many digits as the count
-// needs (at least 4).
-std::string skin_name(int number, int count, const std::string& extension) {
-    const std::size_t width = std::max<std::size_t>(4, std::to_string(count).size());
-    std::string digits = std::to_string(number);
-    return "skin-" + std::string(width - std::min(width, digits.size()), '0') + digits + extension;
-}
-
-}  // namespace
-
-int run_random(const Arguments& arguments) {
-    SubcommandParser parser(
-        "random", "--count N [--seed S] --out-dir DIR [--format png] [--overwrite]",
-        "Composes N random skins as \"Generate random\" does: one draw r per list in the order "
-        "face, jacket, pants, pocket, shoes, hands, face accessory, jacket accessory, picking "
-        "entry floor(r x n) of the n entries, then every category composed on the built-in "
-        "default skin. The skins are skin-0001.bmp (or .png with --format png) and on in DIR, with "
-        "recipe.csv, which batch "
-        "makes the same skins from. With --seed the draws come from SplitMix64 seeded with S, "
-        "the same on every machine; without it from the editor's time-seeded source. A skin or "
-        "recipe.csv that exists already stops the run before anything is written, unless "
-        "--overwrite is given; a file in a skin's place that is no picture stops it even then.");
+// Adds random's options to `parser`, parses the arguments and reads the options.
+// Returns an exit code when the run ends here (--help, a usage error).
+std::optional<int> read_random_options(SubcommandParser& parser, const Arguments& arguments,
+                                       RandomOptions& options) {
     parser.add_value_option({"count"}, "How many skins to make (1 or more).", "N");
     parser.add_value_option({"seed"}, "Seed of the SplitMix64 draws, 0 to 18446744073709551615.", "S");
     parser.add_value_option({"out-dir"},
@@ -59,85 +61,126 @@ int run_random(const Arguments& arguments) {
     parser.add_flag({"overwrite"},
                     "Write over skins and a recipe.csv that exist already (without it, nothing is "
                     "written when one does). A file that is no picture is never written over.");
-    if (auto exit = parser.parse(arguments, 0)) return *exit;
-    std::string extension = ".bmp";
+    if (auto exit = parser.parse(arguments, 0)) return exit;
     if (parser.is_set("format")) {
         const std::string format = parser.value("format");
         if (format == "png")
-            extension = ".png";
+            options.extension = ".png";
         else if (format != "bmp")
             return parser.usage_error("--format is bmp or png, not " + files::quoted_text(format));
     }
-    int count = 0;
     if (!parser.is_set("count")) return parser.usage_error("missing --count N");
-    if (!parse_number(parser.value("count"), count) || count < 1)
+    if (!parse_number(parser.value("count"), options.count) || options.count < 1)
         return parser.usage_error("--count needs a whole number from 1 up, not " +
                                   files::quoted_text(parser.value("count")));
-    std::unique_ptr<RandomSource> random;
     if (parser.is_set("seed")) {
         std::uint64_t seed = 0;
         if (!parse_number(parser.value("seed"), seed))
             return parser.usage_error("--seed needs a whole number from 0 to 18446744073709551615, not " +
                                       files::quoted_text(parser.value("seed")));
-        random = std::make_unique<SeededRandom>(seed);
-    } else {
-        random = std::make_unique<TimeSeededRandom>();
+        options.seed = seed;
     }
     if (!parser.is_set("out-dir") || parser.value("out-dir").empty())
         return parser.usage_error("missing --out-dir DIR");
-    const std::string out_dir = parser.path_argument(parser.value("out-dir"));
+    options.out_dir_given = parser.value("out-dir");
+    options.out_dir = parser.path_argument(options.out_dir_given);
+    options.overwrite = parser.is_set("overwrite");
+    return std::nullopt;
+}
 
-    PartCatalogue catalogue;
-    if (auto exit = parser.load_catalogue(catalogue)) return *exit;
-    // An earlier run's skins and recipe are written over only when asked, and a
-    // file in a skin's place that is no picture never: the first file in the way
-    // stops the run before anything is written.
-    const std::string shown_dir = parser.value("out-dir");
-    const bool overwrite = parser.is_set("overwrite");
-    for (int number = 1; number <= count + 1; ++number) {
-        const bool is_skin = number <= count;
-        const std::string name = is_skin ? skin_name(number, count, extension) : "recipe.csv";
-        const std::string path = out_dir + "/" + name;
-        if (!file_in_the_way(path)) continue;
-        if (!overwrite) return parser.failure(in_the_way(shown_dir + "/" + name));
-        if (!is_skin) continue;
-        if (std::string refused = not_a_skin_to_replace(path, files::quoted_text(shown_dir + "/" + name));
-            !refused.empty())
-            return parser.failure(refused);
+// The skins' file names, in the order they are made: "skin-0007.bmp" (or ".png"),
+// numbered from 1, with as many digits as the count needs (at least 4).
+std::vector<std::string> skin_names(const RandomOptions& options) {
+    const std::size_t width = std::max<std::size_t>(4, std::to_string(options.count).size());
+    std::vector<std::string> names;
+    for (int number = 1; number <= options.count; ++number) {
+        const std::string digits = std::to_string(number);
+        names.push_back("skin-" + std::string(width - std::min(width, digits.size()), '0') + digits +
+                        options.extension);
     }
-    if (std::string failed = make_output_folder(out_dir, shown_dir); !failed.empty())
-        return parser.failure(failed);
+    return names;
+}
 
-    sweep_stale_temporaries({out_dir + "/recipe.csv"});
+constexpr const char* kRecipeName = "recipe.csv";
 
+// Looks at what stands where the skins and the recipe go. An earlier run's skins
+// and recipe are written over only when asked, and a file in a skin's place that
+// is no picture never: the first file in the way fails the plan, and nothing is
+// written.
+Status plan_outputs(const RandomOptions& options, const std::vector<std::string>& skins) {
+    std::vector<std::string> names = skins;
+    names.push_back(kRecipeName);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string path = options.out_dir + "/" + names[i];
+        if (!file_in_the_way(path)) continue;
+        if (!options.overwrite) return Status::failure(in_the_way(options.out_dir_given + "/" + names[i]));
+        const bool is_skin = i < skins.size();
+        if (!is_skin) continue;
+        if (Status replaceable =
+                not_a_skin_to_replace(path, files::quoted_text(options.out_dir_given + "/" + names[i]));
+            !replaceable)
+            return replaceable;
+    }
+    return Status::success();
+}
+
+// Draws and writes the skins, then the recipe that makes them again. The first
+// failure ends the run (the skins written before it stay).
+int make_skins(const SubcommandParser& parser, const RandomOptions& options,
+               const std::vector<std::string>& skins, PartCatalogue& catalogue) {
+    if (Status made = make_output_folder(options.out_dir, options.out_dir_given); !made)
+        return parser.failure(made);
+
+    sweep_stale_temporaries({options.out_dir + "/" + kRecipeName});
+
+    std::unique_ptr<RandomSource> random;
+    if (options.seed)
+        random = std::make_unique<SeededRandom>(*options.seed);
+    else
+        random = std::make_unique<TimeSeededRandom>();
     CachedPictureSource pictures(catalogue.folder());
     MemoryPartLists& lists = catalogue.lists();
     std::string recipe = recipe_header_without_base();
-    ProgressBar progress(std::cerr, count, ::isatty(STDERR_FILENO) == 1);
-    for (int number = 1; number <= count; ++number) {
-        const std::string name = skin_name(number, count, extension);
+    ProgressBar progress(std::cerr, options.count, ::isatty(STDERR_FILENO) == 1);
+    for (std::size_t i = 0; i < skins.size(); ++i) {
+        const std::string& name = skins[i];
         SkinCanvas canvas;
         if (Status s = random_skin(lists, canvas, *random, pictures); !s) {
             progress.finish();
             return parser.failure(name + ": " + s.message());
         }
-        if (std::string failed =
-                write_skin(canvas, out_dir + "/" + name, parser.value("out-dir") + "/" + name);
-            !failed.empty()) {
+        if (Status written =
+                write_skin(canvas, options.out_dir + "/" + name, options.out_dir_given + "/" + name);
+            !written) {
             progress.finish();
-            return parser.failure(failed);
+            return parser.failure(written);
         }
         std::array<std::string, kCategoryCount> picks;
         for (PartCategory c : kAllCategories) picks[category_index(c)] = lists.current_text(c);
         recipe += recipe_row_without_base(name, picks);
-        progress.update(number);
+        progress.update(static_cast<int>(i) + 1);
     }
     progress.finish();
 
-    std::string reason;
-    if (!write_whole_file(out_dir + "/recipe.csv", recipe, reason))
-        return parser.failure(cannot_write(parser.value("out-dir") + "/recipe.csv", reason));
+    if (Status written = write_whole_file(options.out_dir + "/" + kRecipeName, recipe); !written)
+        return parser.failure(
+            Status::failure(FileAction::Write, options.out_dir_given + "/" + kRecipeName, written.reason()));
     return kExitSuccess;
+}
+
+}  // namespace
+
+int run_random(const Arguments& arguments) {
+    SubcommandParser parser(subcommand_help("random"));
+    RandomOptions options;
+    if (auto exit = read_random_options(parser, arguments, options)) return *exit;
+
+    PartCatalogue catalogue;
+    if (auto exit = parser.load_catalogue(catalogue)) return *exit;
+    const std::vector<std::string> skins = skin_names(options);
+    if (Status planned = plan_outputs(options, skins); !planned) return parser.failure(planned);
+
+    return make_skins(parser, options, skins, catalogue);
 }
 
 }  // namespace cvx::cli

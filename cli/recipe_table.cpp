@@ -15,8 +15,8 @@ std::string column_list() {
 
 }  // namespace
 
-std::string read_recipe_header(const CsvRecord& header, RecipeColumns& columns) {
-    columns = RecipeColumns{};
+Result<RecipeColumns> read_recipe_header(const CsvRecord& header) {
+    RecipeColumns columns;
     columns.count = header.fields.size();
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
         const std::string name = ascii_lowered(header.fields[i]);
@@ -26,38 +26,37 @@ std::string read_recipe_header(const CsvRecord& header, RecipeColumns& columns) 
         for (const PartOption& option : kPartOptions)
             if (name == option.column) slot = &columns.parts[static_cast<int>(option.category)];
         if (!slot)
-            return "unknown column " + files::quoted_text(header.fields[i]) +
-                   " in the header row (the columns are " + column_list() + ")";
+            return Status::failure("unknown column " + files::quoted_text(header.fields[i]) +
+                                   " in the header row (the columns are " + column_list() + ")");
         if (*slot >= 0)
-            return "the column " + files::quoted_text(header.fields[i]) + " is named twice in the header row";
+            return Status::failure("the column " + files::quoted_text(header.fields[i]) +
+                                   " is named twice in the header row");
         *slot = static_cast<int>(i);
     }
-    if (columns.output < 0) return "the header row has no \"output\" column";
-    return {};
+    if (columns.output < 0) return Status::failure("the header row has no \"output\" column");
+    return columns;
 }
 
-std::string output_name_problem(const std::string& output) {
-    if (output.empty()) return "the output cell is empty";
+Status check_output_name(const std::string& output) {
+    if (output.empty()) return Status::failure("the output cell is empty");
     if (output == "." || output == "..")
-        return "the output " + files::quoted_text(output) + " names a folder";
+        return Status::failure("the output " + files::quoted_text(output) + " names a folder");
     for (char ch : output)
         if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
-            return "the output " + files::quoted_text(output) +
-                   " has a control character (such as a tab or a line break), which no skin's file name "
-                   "should hold";
+            return Status::failure("the output " + files::quoted_text(output) +
+                                   " has a control character (such as a tab or a line break), which no "
+                                   "skin's file name should hold");
     if (output.find_first_of("/\\") != std::string::npos)
-        return "the output " + files::quoted_text(output) +
-               " has a folder part; outputs are plain file names, made in the output folder";
-    return {};
+        return Status::failure("the output " + files::quoted_text(output) +
+                               " has a folder part; outputs are plain file names, made in the output folder");
+    return Status::success();
 }
 
-RecipeRow read_recipe_row(const CsvRecord& record, const RecipeColumns& columns) {
+Result<RecipeRow> read_recipe_row(const CsvRecord& record, const RecipeColumns& columns) {
+    if (record.fields.size() != columns.count)
+        return Status::failure("the row has " + std::to_string(record.fields.size()) + " cells, the header " +
+                               std::to_string(columns.count));
     RecipeRow row;
-    if (record.fields.size() != columns.count) {
-        row.problem = "the row has " + std::to_string(record.fields.size()) + " cells, the header " +
-                      std::to_string(columns.count);
-        return row;
-    }
     row.output = record.fields[static_cast<std::size_t>(columns.output)];
     if (columns.base >= 0) row.recipe.base = record.fields[static_cast<std::size_t>(columns.base)];
     row.recipe.base_shown = row.recipe.base;
@@ -66,8 +65,8 @@ RecipeRow read_recipe_row(const CsvRecord& record, const RecipeColumns& columns)
         if (column >= 0 && !record.fields[static_cast<std::size_t>(column)].empty())
             row.recipe.parts[category_index(c)] = record.fields[static_cast<std::size_t>(column)];
     }
-    row.problem = output_name_problem(row.output);
-    if (row.problem.empty()) row.problem = recipe_usage_problem(row.recipe, Spelling::Column);
+    if (Status named = check_output_name(row.output); !named) return named;
+    if (Status usage = check_recipe_usage(row.recipe, Spelling::Column); !usage) return usage;
     return row;
 }
 

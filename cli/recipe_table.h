@@ -13,6 +13,8 @@
 
 #include "csv_reader.h"
 #include "skin_recipe.h"
+#include "status/result.h"
+#include "status/status.h"
 
 namespace cvx::cli {
 
@@ -24,22 +26,23 @@ struct RecipeColumns {
     std::size_t count = 0;
 };
 
-// Reads the header row; returns why it cannot be used, or an empty text.
-std::string read_recipe_header(const CsvRecord& header, RecipeColumns& columns);
+// The columns the header row names, or a failure, naming no file, that says why
+// the header cannot be used.
+Result<RecipeColumns> read_recipe_header(const CsvRecord& header);
 
 struct RecipeRow {
-    std::string output;   // as written in the row
-    SkinRecipe recipe;    // `base` as written in the row
-    std::string problem;  // why the row cannot be made; empty when it can
+    std::string output;  // as written in the row
+    SkinRecipe recipe;   // `base` as written in the row
 };
 
 // One row of the recipe. Checks its shape, its output name (not empty, no folder
 // part, no control character) and the rule that an accessory needs its base part
-// when there is a base.
-RecipeRow read_recipe_row(const CsvRecord& record, const RecipeColumns& columns);
+// when there is a base; a failure names no file and says why the row cannot be made.
+Result<RecipeRow> read_recipe_row(const CsvRecord& record, const RecipeColumns& columns);
 
-// Why `output` cannot name a file in the output folder, or an empty text.
-std::string output_name_problem(const std::string& output);
+// Whether `output` can name a file in the output folder: a failure, naming no
+// file, says why not.
+Status check_output_name(const std::string& output);
 
 // The header row and one row of a recipe that gives all eight parts and no base,
 // as random writes them.

@@ -7,6 +7,7 @@
 #include "catalogue/file_access.h"
 #include "skin/picture.h"
 #include "skin_output.h"
+#include "status/result.h"
 
 namespace cvx::cli {
 
@@ -25,27 +26,26 @@ SkinFileQueue::~SkinFileQueue() {
 }
 
 void SkinFileQueue::add(const SkinCanvas& canvas, const std::string& path, const std::string& shown) {
-    Entry entry{std::make_unique<files::SaveFile>(), path, shown, {}, false};
-    const EncodedPicture picture = encode_picture(canvas.image(), skin_format_for(path));
+    Entry entry{std::make_unique<files::SaveFile>(), path, shown, Status::success(), false};
+    const Result<QByteArray> picture = encode_picture(canvas.image(), skin_format_for(path));
     files::Error error = 0;
-    if (!picture.ok()) {
-        entry.failure = cannot_write(shown, picture.reason);
+    if (!picture) {
+        entry.outcome = Status::failure(FileAction::Write, shown, picture.status().reason());
     } else if ((error = entry.save->open(path)) == 0 &&
                (error = entry.save->write(std::string_view(
-                    picture.bytes.constData(), static_cast<std::size_t>(picture.bytes.size())))) == 0) {
+                    picture.value().constData(), static_cast<std::size_t>(picture.value().size())))) == 0) {
         entry.save->start_write_back();
     }
-    if (error != 0) entry.failure = cannot_write(shown, write_failure_reason(path, error));
-    if (!entry.failure.empty()) {
+    if (error != 0)
+        entry.outcome = Status::failure(FileAction::Write, shown, write_failure_reason(path, error));
+    if (!entry.outcome) {
         entry.save.reset();
         entry.done = true;
     }
     push(std::move(entry));
 }
 
-void SkinFileQueue::add_failure(std::string failure) {
-    push(Entry{nullptr, {}, {}, std::move(failure), true});
-}
+void SkinFileQueue::add_failure(Status failure) { push(Entry{nullptr, {}, {}, std::move(failure), true}); }
 
 void SkinFileQueue::push(Entry entry) {
     std::unique_lock lock(mutex_);
@@ -67,15 +67,15 @@ void SkinFileQueue::finish() {
 }
 
 void SkinFileQueue::report_done(std::unique_lock<std::mutex>& lock) {
-    std::vector<std::string> failures;
+    std::vector<Status> outcomes;
     while (!entries_.empty() && entries_.front().done) {
-        failures.push_back(std::move(entries_.front().failure));
+        outcomes.push_back(std::move(entries_.front().outcome));
         entries_.pop_front();
         ++first_;
     }
-    if (failures.empty()) return;
+    if (outcomes.empty()) return;
     lock.unlock();
-    for (const std::string& failure : failures) finished_(failure);
+    for (const Status& outcome : outcomes) finished_(outcome);
     lock.lock();
 }
 
@@ -99,7 +99,9 @@ void SkinFileQueue::commit_in_order() {
         const files::Error error = save->commit();
         save.reset();
         lock.lock();
-        if (error != 0) entry.failure = cannot_write(entry.shown, write_failure_reason(entry.path, error));
+        if (error != 0)
+            entry.outcome =
+                Status::failure(FileAction::Write, entry.shown, write_failure_reason(entry.path, error));
         entry.done = true;
         --files_waiting_;
         changed_.notify_all();

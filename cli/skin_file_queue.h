@@ -18,14 +18,15 @@
 
 #include "files/save_file.h"
 #include "skin/skin_canvas.h"
+#include "status/status.h"
 
 namespace cvx::cli {
 
 class SkinFileQueue {
 public:
-    // Called once per added skin, in the order added, with an empty text when the
-    // file is in place, else "Cannot write "<shown>": <reason>".
-    using Finished = std::function<void(const std::string& failure)>;
+    // Called once per added skin, in the order added, with success when the file
+    // is in place, else a failure naming `shown` (Cannot write "<shown>": <reason>).
+    using Finished = std::function<void(const Status& outcome)>;
 
     // At most `depth` files wait for the disk at a time (each holds an open file).
     SkinFileQueue(std::size_t depth, Finished finished);
@@ -38,7 +39,7 @@ public:
     // Writes `canvas` to a temporary file for `path`; `shown` names it in messages.
     void add(const SkinCanvas& canvas, const std::string& path, const std::string& shown);
     // A row that failed before its skin could be written, reported in its turn.
-    void add_failure(std::string failure);
+    void add_failure(Status failure);
     // Waits until every added file is in place (or failed) and reports the rest.
     void finish();
 
@@ -47,7 +48,7 @@ private:
         std::unique_ptr<files::SaveFile> save;  // null once committed, or when it failed early
         std::string path;
         std::string shown;
-        std::string failure;
+        Status outcome;
         bool done = false;
     };
 

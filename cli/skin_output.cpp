@@ -14,34 +14,29 @@
 #include "files/save_file.h"
 #include "files/standard_output.h"
 #include "skin/picture.h"
+#include "status/result.h"
 
 namespace cvx::cli {
 
 namespace {
 
-std::string write_standard_output(const SkinCanvas& canvas) {
-    const EncodedPicture bmp = encode_bmp(canvas.image());
-    if (!bmp.ok()) return "Cannot write the skin to standard output: " + bmp.reason;
+Status write_standard_output(const SkinCanvas& canvas) {
+    constexpr const char* kCannot = "Cannot write the skin to standard output: ";
+    const Result<QByteArray> bmp = encode_bmp(canvas.image());
+    if (!bmp) return Status::failure(kCannot + bmp.status().reason());
     const files::Error error = files::write_standard_output(
-        std::string_view(bmp.bytes.constData(), static_cast<std::size_t>(bmp.bytes.size())));
-    if (error != 0) return std::string("Cannot write the skin to standard output: ") + std::strerror(error);
-    return {};
+        std::string_view(bmp.value().constData(), static_cast<std::size_t>(bmp.value().size())));
+    if (error != 0) return Status::failure(kCannot + std::string(std::strerror(error)));
+    return Status::success();
 }
 
 }  // namespace
 
-std::string cannot_write(const std::string& shown, const std::string& reason) {
-    return Status::failure(FileAction::Write, shown, reason).message();
-}
-
-std::string cannot_read(const std::string& shown, const std::string& reason) {
-    return Status::failure(FileAction::Read, shown, reason).message();
-}
-
-std::string write_skin(const SkinCanvas& canvas, const std::string& path, const std::string& shown) {
+Status write_skin(const SkinCanvas& canvas, const std::string& path, const std::string& shown) {
     if (path == "-") return write_standard_output(canvas);
     const Status saved = save_picture(canvas.image(), path, skin_format_for(path));
-    return saved ? std::string() : cannot_write(shown, saved.reason());
+    if (!saved) return Status::failure(FileAction::Write, shown, saved.reason());
+    return Status::success();
 }
 
 PictureFormat skin_format_for(const std::string& path) {
@@ -66,14 +61,14 @@ std::string in_the_way(const std::string& shown) {
            " exists already. Nothing has been written; --overwrite writes over existing files.";
 }
 
-std::string not_a_skin_to_replace(const std::string& path, const std::string& shown) {
+Status not_a_skin_to_replace(const std::string& path, const std::string& shown) {
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(files::to_fs_path(path), ec);
-    if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) return {};
-    const PictureResult picture = load_picture(path);
-    if (picture.ok()) return {};
-    return shown + " exists and cannot be read as a picture (" + picture.reason +
-           "), so it is never written over";
+    if (!std::filesystem::exists(status) || std::filesystem::is_directory(status)) return Status::success();
+    const Result<QImage> picture = load_picture(path);
+    if (picture) return Status::success();
+    return Status::failure(shown + " exists and cannot be read as a picture (" + picture.status().reason() +
+                           "), so it is never written over");
 }
 
 bool same_file(const std::string& a, const std::string& b) {
@@ -85,13 +80,15 @@ void sweep_stale_temporaries(const std::vector<std::string>& targets) {
     files::remove_stale_temporaries(targets, "save");
 }
 
-std::string make_output_folder(const std::string& path, const std::string& given) {
+Status make_output_folder(const std::string& path, const std::string& given) {
     std::error_code ec;
     const std::filesystem::path folder = files::to_fs_path(path);
-    if (std::filesystem::is_directory(folder, ec)) return {};
+    if (std::filesystem::is_directory(folder, ec)) return Status::success();
     std::filesystem::create_directories(folder, ec);
-    if (ec) return "Cannot make the output folder " + files::quoted_text(given) + ": " + ec.message();
-    return {};
+    if (ec)
+        return Status::failure("Cannot make the output folder " + files::quoted_text(given) + ": " +
+                               ec.message());
+    return Status::success();
 }
 
 }  // namespace cvx::cli

@@ -9,18 +9,15 @@
 
 #include "skin/picture.h"
 #include "skin/skin_canvas.h"
+#include "status/status.h"
 
 namespace cvx::cli {
 
-// The messages for a file that could not be written or read, as the editor words
-// them (Status::message): Cannot write "<shown>": <reason>, `shown` being the file
-// as the user named it.
-std::string cannot_write(const std::string& shown, const std::string& reason);
-std::string cannot_read(const std::string& shown, const std::string& reason);
-
-// `shown` is the file as the user named it, for the message. Returns an empty text
-// on success, else what failed and why.
-std::string write_skin(const SkinCanvas& canvas, const std::string& path, const std::string& shown);
+// Writes the skin to `path`. A failure names `shown`, the file as the user named
+// it (Cannot write "<shown>": <reason>, as the editor words it); for standard
+// output, which is no file, it says "Cannot write the skin to standard output: "
+// and the reason.
+Status write_skin(const SkinCanvas& canvas, const std::string& path, const std::string& shown);
 
 // Removes the temporary files that a killed run left beside the `targets` (those
 // of files::SaveFile's "save" kind that no running program holds), as bankbuild
@@ -42,18 +39,21 @@ bool file_in_the_way(const std::string& path);
 // the file as the user would name it.
 std::string in_the_way(const std::string& shown);
 
-// Why the file at `path` is never replaced by a skin, not even with --overwrite:
-// it exists (itself or behind a link) and does not read as a picture, so it is
-// someone's list file, recipe or notes rather than an earlier skin. Empty when no
-// such file stands there. `shown` names it in the message.
-std::string not_a_skin_to_replace(const std::string& path, const std::string& shown);
+// Whether a skin may replace what stands at `path`: a failure, naming no file,
+// when a file exists there (itself or behind a link) that does not read as a
+// picture, so it is someone's list file, recipe or notes rather than an earlier
+// skin, which is never replaced, not even with --overwrite. `shown` names it in
+// the message: <shown> exists and cannot be read as a picture (<reason>), so it is
+// never written over.
+Status not_a_skin_to_replace(const std::string& path, const std::string& shown);
 
 // Whether `a` and `b` name the same existing file, however their paths spell it
 // (symbolic links, hard links, "." and "..").
 bool same_file(const std::string& a, const std::string& b);
 
 // Makes the output folder `path` (and the folders above it) unless it exists.
-// `given` is how the user named it. Returns an empty text, or what failed.
-std::string make_output_folder(const std::string& path, const std::string& given);
+// A failure names no file: Cannot make the output folder "<given>": <reason>,
+// `given` being how the user named it.
+Status make_output_folder(const std::string& path, const std::string& given);
 
 }  // namespace cvx::cli

@@ -16,6 +16,7 @@
 #include "part_catalogue.h"
 #include "skin/picture_source.h"
 #include "skin/skin_canvas.h"
+#include "status/status.h"
 
 namespace cvx::cli {
 
@@ -53,17 +54,18 @@ struct SkinRecipe {
     const std::optional<std::string>& part(PartCategory c) const { return parts[category_index(c)]; }
 };
 
-// Why the recipe cannot be made as asked, or an empty text: with a base skin, an
-// accessory given without its base part (the accessory would be laid over a face or
-// jacket that no list names).
-std::string recipe_usage_problem(const SkinRecipe& recipe, Spelling spelling);
+// Whether the recipe can be made as asked: a failure, naming no file, with a base
+// skin and an accessory given without its base part (the accessory would be laid
+// over a face or jacket that no list names).
+Status check_recipe_usage(const SkinRecipe& recipe, Spelling spelling);
 
 // Composes `recipe` onto `canvas` with the catalogue's part lists (their texts and
 // enabled state are reset here). A given name must pick an entry of its list
-// (PartCatalogue::find_entry); the entry's own spelling is what composes. Returns an
-// empty text on success, else what failed: a name that is no entry (naming the list
-// and the name), or a picture that cannot be read (naming the file and the reason).
-std::string compose_recipe(const SkinRecipe& recipe, PartCatalogue& catalogue, PictureSource& pictures,
-                           SkinCanvas& canvas, Spelling spelling);
+// (PartCatalogue::find_entry); the entry's own spelling is what composes. Fails on a
+// name that is no entry (naming the list and the name), a base skin that cannot be
+// read (Cannot read the base skin "<shown>": <reason>) or a part's picture that
+// cannot be read (naming the file and the reason).
+Status compose_recipe(const SkinRecipe& recipe, PartCatalogue& catalogue, PictureSource& pictures,
+                      SkinCanvas& canvas, Spelling spelling);
 
 }  // namespace cvx::cli

@@ -12,12 +12,7 @@
 namespace cvx::cli {
 
 int run_stats(const Arguments& arguments) {
-    SubcommandParser parser(
-        "stats", "[--json]",
-        "Counts the catalogue's parts as the editor's database information window does: one "
-        "category a line (Face, FaceAc, Jacket, JacketAc, Pants, Pocket, Shoes, Hands; the "
-        "accessories without their \"<nothing>\" entry; a name listed twice counts twice), "
-        "then the total.");
+    SubcommandParser parser(subcommand_help("stats"));
     parser.add_flag({"json"}, "Print one JSON object instead.");
     if (auto exit = parser.parse(arguments, 0)) return *exit;
     PartCatalogue catalogue;

@@ -14,15 +14,15 @@ using PicturePath = std::string (*)(PartCategory, const std::string&);
 // ANSI code page (ansi_file_spelling) is taken; a failure names the first.
 Status paint_file(PictureSource& pictures, SkinCanvas& canvas, PicturePath path_of, PartCategory c,
                   const std::string& name, int x, int y, RasterOp op) {
-    SourcedPicture sourced = pictures.catalogue_picture(path_of(c, name));
-    if (!sourced.ok() && sourced.picture.reason == "file not found") {
+    Result<QImage> picture = pictures.catalogue_picture(path_of(c, name));
+    if (!picture && picture.status().reason() == "file not found") {
         if (const std::optional<std::string> ansi = ansi_file_spelling(name)) {
-            SourcedPicture copied = pictures.catalogue_picture(path_of(c, *ansi));
-            if (copied.ok()) sourced = std::move(copied);
+            Result<QImage> copied = pictures.catalogue_picture(path_of(c, *ansi));
+            if (copied) picture = std::move(copied);
         }
     }
-    if (!sourced.ok()) return Status::failure(FileAction::Read, sourced.file, sourced.picture.reason);
-    canvas.paint(sourced.picture.image, x, y, op);
+    if (!picture) return picture.status();
+    canvas.paint(picture.value(), x, y, op);
     return Status::success();
 }
 

@@ -5,9 +5,9 @@
 namespace cvx {
 
 Status load_skin(PartLists& lists, SkinCanvas& canvas, const std::string& path, PictureSource& pictures) {
-    const SourcedPicture sourced = pictures.file_picture(path);
-    if (!sourced.ok()) return Status::failure(FileAction::Read, path, sourced.picture.reason);
-    load_skin_picture(lists, canvas, sourced.picture.image);
+    const Result<QImage> picture = pictures.file_picture(path);
+    if (!picture) return picture.status();
+    load_skin_picture(lists, canvas, picture.value());
     return Status::success();
 }
 

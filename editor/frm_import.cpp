@@ -94,9 +94,9 @@ void frm_import::load_source_skin() {
 
 void frm_import::load_source_skin_file(const QString& path) {
     last_file_name_ = path;
-    const cvx::PictureResult picture = cvx::load_picture(cvx::path_bytes(path));
-    if (!picture.ok()) return;  // no picture: silently keep the source skin
-    ui_->pic_skin->set_picture(picture.image);
+    const cvx::Result<QImage> picture = cvx::load_picture(cvx::path_bytes(path));
+    if (!picture) return;  // no picture: silently keep the source skin
+    ui_->pic_skin->set_picture(picture.value());
     cvx::note_skin_file(path);
 }
 

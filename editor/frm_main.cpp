@@ -399,12 +399,12 @@ void frm_main::save_skin() {
 
 bool frm_main::may_replace(const QString& path) {
     if (!QFileInfo(path).isFile()) return true;
-    const cvx::PictureResult picture = cvx::load_picture(cvx::path_bytes(path));
-    if (picture.ok()) return true;
+    const cvx::Result<QImage> picture = cvx::load_picture(cvx::path_bytes(path));
+    if (picture) return true;
     const QString text =
-        cvx::ComboPartLists::display_text(
-            cvx::files::quoted_text(cvx::path_bytes(path)) +
-            " already exists and the editor cannot read it as a picture: " + picture.reason + ".") +
+        cvx::ComboPartLists::display_text(cvx::files::quoted_text(cvx::path_bytes(path)) +
+                                          " already exists and the editor cannot read it as a picture: " +
+                                          picture.status().reason() + ".") +
         QStringLiteral("\n\nReplace it with the skin?");
     return cvx::DialogSeam::message(this, QMessageBox::Warning, QString::fromLatin1(cvx::kAppTitle), text,
                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;

@@ -39,14 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(count == fields.size());
 
-    std::string rewritten = "unchanged";
-    if (cvx::list_with_name(text, "new", rewritten).empty()) {
+    const cvx::Result<std::string> rewritten = cvx::list_with_name(text, "new");
+    if (rewritten) {
         std::vector<std::string> again;
-        FUZZ_CHECK(cvx::read_list_fields(rewritten, again));
+        FUZZ_CHECK(cvx::read_list_fields(rewritten.value(), again));
         fields.push_back("new");
         FUZZ_CHECK(again == fields);
     } else {
-        FUZZ_CHECK(rewritten == "unchanged");
+        FUZZ_CHECK(!rewritten.status().reason().empty());
     }
     return 0;
 }

@@ -20,15 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)quiet;
-    const cvx::PictureResult result = cvx::load_picture(fuzz::memory_file_with(data, size));
+    const cvx::Result<QImage> result = cvx::load_picture(fuzz::memory_file_with(data, size));
     if (result.ok()) {
-        FUZZ_CHECK(result.reason.empty());
-        FUZZ_CHECK(result.image.format() == QImage::Format_RGB32);
-        FUZZ_CHECK(result.image.width() > 0 && result.image.height() > 0);
-        FUZZ_CHECK(result.image.sizeInBytes() <= qsizetype{256} * 1024 * 1024);
+        const QImage& image = result.value();
+        FUZZ_CHECK(result.status().ok());
+        FUZZ_CHECK(image.format() == QImage::Format_RGB32);
+        FUZZ_CHECK(image.width() > 0 && image.height() > 0);
+        FUZZ_CHECK(image.sizeInBytes() <= qsizetype{256} * 1024 * 1024);
     } else {
-        FUZZ_CHECK(result.image.isNull());
-        FUZZ_CHECK(!result.reason.empty());
+        FUZZ_CHECK(!result.status().ok());
+        FUZZ_CHECK(!result.status().reason().empty());
     }
     return 0;
 }

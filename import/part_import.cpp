@@ -12,6 +12,7 @@
 #include "editing/memory_part_lists.h"
 #include "files/path_text.h"
 #include "skin/picture.h"
+#include "status/result.h"
 
 namespace cvx {
 namespace fs = std::filesystem;
@@ -62,7 +63,7 @@ ImportResult import_selected_parts(const Catalogue& catalogue, const QImage& sou
         auto refuse = [&](const std::string& why) {
             result.outcome = ImportResult::Outcome::Refused;
             result.refused_category = c;
-            result.refused_reason = why;
+            result.refusal = Status::failure(why);
             result.message = row_text + why + "\nNothing has been imported.";
             return result;
         };
@@ -73,16 +74,18 @@ ImportResult import_selected_parts(const Catalogue& catalogue, const QImage& sou
             return refuse(std::string("the catalogue folder \"") + category_info(c).folder +
                           "\" was not found in \"" + catalogue_folder_text(catalogue) + "\".");
 
-        if (std::string why = check_part_name(row.name, folder.string()); !why.empty())
-            return refuse("the name \"" + shown_name(row.name) + "\" cannot be used: " + why + ".");
+        if (Status named = check_part_name(row.name, folder.string()); !named)
+            return refuse("the name \"" + shown_name(row.name) + "\" cannot be used: " + named.reason() +
+                          ".");
 
         const fs::path list = catalogue.resolve(import_list_file(c));
-        std::string data, reason, content;
-        if (!read_whole_file(catalogue.root() / list, data, reason))
-            return refuse("the list file \"" + list.string() + "\" cannot be read: " + reason + ".");
-        if (std::string why = list_with_name(data, row.name, content); !why.empty())
+        const Result<std::string> data = read_whole_file(catalogue.root() / list);
+        if (!data)
+            return refuse("the list file \"" + list.string() +
+                          "\" cannot be read: " + data.status().reason() + ".");
+        if (const Result<std::string> content = list_with_name(data.value(), row.name); !content)
             return refuse("the name \"" + shown_name(row.name) + "\" cannot be added to the list file \"" +
-                          list.string() + "\": " + why + ".");
+                          list.string() + "\": " + content.status().reason() + ".");
 
         const fs::path picture = catalogue.resolve(import_picture_path(c, row.name));
         if (fs::exists(catalogue.root() / picture, ec) &&

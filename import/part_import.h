@@ -52,10 +52,11 @@ struct ImportResult {
     Outcome outcome = Outcome::Done;
     int imported = 0;     // rows whose picture was written and name listed
     std::string message;  // the text for the message box
-    // When Refused: the row whose check failed, and why (the message without the
-    // row's caption and without the closing line).
+    // When Refused: the row whose check failed, and why, as a failure naming no
+    // file (its message is the message above without the row's caption and without
+    // the closing line); a success otherwise.
     PartCategory refused_category = PartCategory::Face;
-    std::string refused_reason;
+    Status refusal;
 };
 
 // Checks every ticked row with a name, then imports them into `catalogue` in table

@@ -51,13 +51,15 @@ long longest_file_name(const std::string& folder) {
 
 }  // namespace
 
-std::string windows_name_refusal(const std::string& name) {
+Status check_windows_name(const std::string& name) {
     for (char ch : name) {
         if (is_control(static_cast<unsigned char>(ch)))
-            return "it contains a control character, which Windows file names cannot hold";
-        if (ch == '"') return "it contains a double quote, which Windows file names cannot hold";
+            return Status::failure("it contains a control character, which Windows file names cannot hold");
+        if (ch == '"')
+            return Status::failure("it contains a double quote, which Windows file names cannot hold");
         if (std::strchr("<>:|?*", ch))
-            return std::string("it contains \"") + ch + "\", which Windows file names cannot hold";
+            return Status::failure(std::string("it contains \"") + ch +
+                                   "\", which Windows file names cannot hold");
     }
     // A device name is reserved before any extension: "con", "CON.x", "Aux ".
     std::string stem;
@@ -68,15 +70,15 @@ std::string windows_name_refusal(const std::string& name) {
     while (!stem.empty() && stem.back() == ' ') stem.pop_back();
     static const char* const devices[] = {"CON", "PRN", "AUX", "NUL"};
     for (const char* d : devices)
-        if (stem == d) return "Windows reserves it for a device";
+        if (stem == d) return Status::failure("Windows reserves it for a device");
     if (stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) && stem[3] >= '1' &&
         stem[3] <= '9')
-        return "Windows reserves it for a device";
+        return Status::failure("Windows reserves it for a device");
     if (!name.empty() && name.back() == ' ')
-        return "it ends in a blank, which Windows drops from the end of a name";
+        return Status::failure("it ends in a blank, which Windows drops from the end of a name");
     if (!name.empty() && name.back() == '.')
-        return "it ends in a dot, which Windows drops from the end of a name";
-    return {};
+        return Status::failure("it ends in a dot, which Windows drops from the end of a name");
+    return Status::success();
 }
 
 std::string shown_name(const std::string& name) { return files::message_text(name); }
@@ -91,29 +93,35 @@ std::string import_picture_path(PartCategory c, const std::string& name) {
     return import_folder_prefix(c) + name + ".gif";
 }
 
-std::string check_part_name(const std::string& name, const std::string& folder) {
-    if (name.empty()) return {};
+Status check_part_name(const std::string& name, const std::string& folder) {
+    if (name.empty()) return Status::success();
     if (name == "." || name == "..")
-        return "\".\" and \"..\" name folders, so the part would be written to the wrong place";
+        return Status::failure(
+            "\".\" and \"..\" name folders, so the part would be written to the wrong place");
     if (name == kNothingText || name == kLoadedSkinText)
-        return "\"" + name + "\" is a special text of the part lists";
+        return Status::failure("\"" + name + "\" is a special text of the part lists");
     for (char ch : name) {
         const auto byte = static_cast<unsigned char>(ch);
-        if (ch == '/') return "it contains a slash, which would put the part into another folder";
-        if (ch == '\\') return "it contains a backslash, which would put the part into another folder";
+        if (ch == '/')
+            return Status::failure("it contains a slash, which would put the part into another folder");
+        if (ch == '\\')
+            return Status::failure("it contains a backslash, which would put the part into another folder");
         if (is_control(byte))
-            return "it contains a control character (such as a tab or a line break), which the "
-                   "list file cannot hold in a name";
-        if (ch == ',') return "it contains a comma, at which the list file ends a name";
-        if (ch == '"') return "it contains a double quote, which the list file reads as quoting";
+            return Status::failure(
+                "it contains a control character (such as a tab or a line break), which the "
+                "list file cannot hold in a name");
+        if (ch == ',') return Status::failure("it contains a comma, at which the list file ends a name");
+        if (ch == '"')
+            return Status::failure("it contains a double quote, which the list file reads as quoting");
     }
-    if (name.front() == ' ') return "it begins with a blank, which the list file drops";
+    if (name.front() == ' ') return Status::failure("it begins with a blank, which the list file drops");
     // The catalogue is played on Windows, wherever it was made.
-    if (std::string why = windows_name_refusal(name); !why.empty()) return why;
+    if (Status refused = check_windows_name(name); !refused) return refused;
     const long longest = longest_file_name(folder);
     if (static_cast<long>(name.size() + std::strlen(".gif")) > longest)
-        return "it is too long for a file name (at most " + std::to_string(longest - 4) + " bytes)";
-    if (list_line_for(name) != name) return "the list file would not read it back unchanged";
-    return {};
+        return Status::failure("it is too long for a file name (at most " + std::to_string(longest - 4) +
+                               " bytes)");
+    if (list_line_for(name) != name) return Status::failure("the list file would not read it back unchanged");
+    return Status::success();
 }
 }  // namespace cvx

@@ -42,21 +42,22 @@ std::string import_folder_prefix(PartCategory c);
 std::string import_list_file(PartCategory c);
 std::string import_picture_path(PartCategory c, const std::string& name);
 
-// Why `name` cannot be a part name, or an empty text when it can. Refused: a name
-// that would change the path (a slash, a backslash, "." or ".."), one the list file
-// would not read back as the same single entry (a comma, a double quote, leading
-// blanks, a control character), one of the two special list texts, one Windows
-// cannot hold (windows_name_refusal; on every system, as the catalogue is played
-// on Windows wherever it was made), and one the file system refuses (a file name
-// too long for `folder`, given as a native path). An empty name is not checked
-// here: the import passes over rows without a name.
-std::string check_part_name(const std::string& name, const std::string& folder = ".");
+// Whether `name` can be a part name: success, or a failure naming no file whose
+// reason says why not ("it contains a comma, at which the list file ends a
+// name"). Refused: a name that would change the path (a slash, a backslash, "."
+// or ".."), one the list file would not read back as the same single entry (a
+// comma, a double quote, leading blanks, a control character), one of the two
+// special list texts, one Windows cannot hold (check_windows_name; on every
+// system, as the catalogue is played on Windows wherever it was made), and one the
+// file system refuses (a file name too long for `folder`, given as a native path).
+// An empty name is not checked here: the import passes over rows without a name.
+Status check_part_name(const std::string& name, const std::string& folder = ".");
 
-// Why Windows cannot hold the name: one of its reserved characters (< > : " | ? *
-// and the control characters), a device name before the first dot in any letter
-// case (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, also with blanks behind
-// it: "aux.x", "Con "), or a blank or a dot at its end, which Windows drops. An
-// empty text when it can.
-std::string windows_name_refusal(const std::string& name);
+// Whether Windows can hold the name: success, or a failure naming no file whose
+// reason says why not. Refused: one of its reserved characters (< > : " | ? * and
+// the control characters), a device name before the first dot in any letter case
+// (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, also with blanks behind it:
+// "aux.x", "Con "), or a blank or a dot at its end, which Windows drops.
+Status check_windows_name(const std::string& name);
 
 }  // namespace cvx

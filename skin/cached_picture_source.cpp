@@ -2,7 +2,7 @@
 
 namespace cvx {
 
-SourcedPicture CachedPictureSource::catalogue_picture(const std::string& catalogue_path) {
+Result<QImage> CachedPictureSource::catalogue_picture(const std::string& catalogue_path) {
     auto found = catalogue_.find(catalogue_path);
     if (found == catalogue_.end()) {
         ++files_read_;
@@ -11,17 +11,17 @@ SourcedPicture CachedPictureSource::catalogue_picture(const std::string& catalog
     return found->second;
 }
 
-SourcedPicture CachedPictureSource::file_picture(const std::string& path) {
+Result<QImage> CachedPictureSource::file_picture(const std::string& path) {
     for (auto it = files_.begin(); it != files_.end(); ++it) {
-        if (it->file == path) {
+        if (it->path == path) {
             files_.splice(files_.begin(), files_, it);
-            return files_.front();
+            return files_.front().picture;
         }
     }
     ++files_read_;
-    files_.push_front(files_source_.file_picture(path));
+    files_.push_front(KeptFile{path, files_source_.file_picture(path)});
     if (files_.size() > kFilesKept) files_.pop_back();
-    return files_.front();
+    return files_.front().picture;
 }
 
 }  // namespace cvx

@@ -23,16 +23,22 @@ public:
 
     explicit CachedPictureSource(Catalogue catalogue) : files_source_(std::move(catalogue)) {}
 
-    SourcedPicture catalogue_picture(const std::string& catalogue_path) override;
-    SourcedPicture file_picture(const std::string& path) override;
+    Result<QImage> catalogue_picture(const std::string& catalogue_path) override;
+    Result<QImage> file_picture(const std::string& path) override;
 
     // How many times a file was read: one per distinct picture while it is kept.
     int files_read() const { return files_read_; }
 
 private:
+    // A skin file kept, by the path it was read from.
+    struct KeptFile {
+        std::string path;
+        Result<QImage> picture;
+    };
+
     FilePictureSource files_source_;
-    std::unordered_map<std::string, SourcedPicture> catalogue_;
-    std::list<SourcedPicture> files_;  // most recently used first
+    std::unordered_map<std::string, Result<QImage>> catalogue_;
+    std::list<KeptFile> files_;  // most recently used first
     int files_read_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
+#include <string>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -107,11 +108,12 @@ const char* run_check(const unsigned char* data, std::size_t size, CheckErrors& 
 
 }  // namespace
 
-std::string check_jpeg(const unsigned char* data, std::size_t size) {
+Status check_jpeg(const unsigned char* data, std::size_t size) {
     CheckErrors errors;
     const char* problem = run_check(data, size, errors);
-    if (problem[0] == '\0' || problem == kTruncated) return problem;
-    return std::string("damaged picture: ") + problem;
+    if (problem[0] == '\0') return Status::success();
+    if (problem == kTruncated) return Status::failure(kTruncated);
+    return Status::failure(std::string("damaged picture: ") + problem);
 }
 
 }  // namespace cvx

@@ -18,6 +18,8 @@ namespace {
 constexpr const char* kTruncated = "picture data ends early (truncated file)";
 constexpr const char* kNotPicture = "not a BMP, GIF, JPEG or PNG picture";
 
+Status truncated() { return Status::failure(kTruncated); }
+
 std::uint32_t u16le(const unsigned char* p) { return p[0] | (p[1] << 8); }
 std::uint32_t u32le(const unsigned char* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -27,13 +29,13 @@ std::uint32_t u32le(const unsigned char* p) {
 // reports success. So the data must be long enough for every row the header
 // announces: the row bytes for uncompressed pictures, the whole run-length stream
 // (up to its end-of-bitmap code or its last row) for RLE8 and RLE4.
-// Returns an empty text when the data is complete.
-std::string check_bmp(const unsigned char* d, std::size_t n) {
-    if (n < 18) return kTruncated;
+// Succeeds when the data is complete.
+Status check_bmp(const unsigned char* d, std::size_t n) {
+    if (n < 18) return truncated();
     const std::uint32_t offset = u32le(d + 10);
     const std::uint32_t header = u32le(d + 14);
     if (n < 14ull + header || header < 12)
-        return header < 12 ? "damaged picture: bad BMP header" : kTruncated;
+        return header < 12 ? Status::failure("damaged picture: bad BMP header") : truncated();
     std::int64_t width, height;
     std::uint32_t bits, compression = 0;
     if (header == 12) {
@@ -41,15 +43,15 @@ std::string check_bmp(const unsigned char* d, std::size_t n) {
         height = static_cast<std::int16_t>(u16le(d + 20));
         bits = u16le(d + 24);
     } else {
-        if (header < 16) return "damaged picture: bad BMP header";
+        if (header < 16) return Status::failure("damaged picture: bad BMP header");
         width = static_cast<std::int32_t>(u32le(d + 18));
         height = static_cast<std::int32_t>(u32le(d + 22));
         bits = u16le(d + 28);
         if (header >= 20) compression = u32le(d + 30);
     }
-    if (width <= 0 || height == 0) return "damaged picture: bad BMP size";
+    if (width <= 0 || height == 0) return Status::failure("damaged picture: bad BMP size");
     const std::int64_t rows = height < 0 ? -height : height;
-    if (offset > n) return kTruncated;
+    if (offset > n) return truncated();
 
     if (compression == 1 || compression == 2) {  // RLE8, RLE4
         // Every code must also stay inside the picture: Qt's reader clips a run
@@ -62,41 +64,42 @@ std::string check_bmp(const unsigned char* d, std::size_t n) {
         for (;;) {
             if (row >= rows) {
                 // Every row is there: only an end of line or the end of bitmap may follow.
-                if (p + 2 > n || (d[p] == 0 && (d[p + 1] == 0 || d[p + 1] == 1))) return {};
-                return kOutside;
+                if (p + 2 > n || (d[p] == 0 && (d[p + 1] == 0 || d[p + 1] == 1))) return Status::success();
+                return Status::failure(kOutside);
             }
-            if (p + 2 > n) return kTruncated;
+            if (p + 2 > n) return truncated();
             const unsigned first = d[p], second = d[p + 1];
             p += 2;
             if (first != 0) {  // encoded run: count, value
                 x += first;
-                if (x > width) return kOutside;
+                if (x > width) return Status::failure(kOutside);
                 continue;
             }
             if (second == 0) {  // end of line
                 ++row;
                 x = 0;
             } else if (second == 1) {  // end of bitmap
-                return {};
+                return Status::success();
             } else if (second == 2) {  // delta: dx, dy
-                if (p + 2 > n) return kTruncated;
+                if (p + 2 > n) return truncated();
                 x += d[p];
                 row += d[p + 1];
                 p += 2;
-                if (x > width || row >= rows) return kOutside;
+                if (x > width || row >= rows) return Status::failure(kOutside);
             } else {  // absolute run of `second` pixels, padded to a 16-bit boundary
                 x += second;
-                if (x > width) return kOutside;
+                if (x > width) return Status::failure(kOutside);
                 std::size_t bytes = rle4 ? (second + 1) / 2 : second;
                 bytes = (bytes + 1) & ~std::size_t(1);
-                if (p + bytes > n) return kTruncated;
+                if (p + bytes > n) return truncated();
                 p += bytes;
             }
         }
     }
     const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * bits + 31) / 32) * 4;
-    if (static_cast<std::uint64_t>(offset) + stride * static_cast<std::uint64_t>(rows) > n) return kTruncated;
-    return {};
+    if (static_cast<std::uint64_t>(offset) + stride * static_cast<std::uint64_t>(rows) > n)
+        return truncated();
+    return Status::success();
 }
 
 // Qt's GIF reader gives a pixel whose index lies past the colour table a colour of
@@ -105,10 +108,10 @@ std::string check_bmp(const unsigned char* d, std::size_t n) {
 // codes and checking the literals finds such pixels without building the picture.
 // `image` starts at the LZW minimum code size and holds the image's sub-blocks.
 // A picture without any colour table is not checked (readers use a default one).
-std::string check_gif_indexes(const unsigned char* image, std::size_t n, unsigned colours) {
-    if (colours == 0 || n == 0) return {};
+Status check_gif_indexes(const unsigned char* image, std::size_t n, unsigned colours) {
+    if (colours == 0 || n == 0) return Status::success();
     const unsigned min_size = image[0];
-    if (min_size < 2 || min_size > 8) return "damaged picture: bad GIF code size";
+    if (min_size < 2 || min_size > 8) return Status::failure("damaged picture: bad GIF code size");
     const unsigned clear = 1u << min_size, end = clear + 1;
     unsigned size = min_size + 1, next = clear + 2;
     bool have_previous = false;
@@ -118,10 +121,10 @@ std::string check_gif_indexes(const unsigned char* image, std::size_t n, unsigne
     for (;;) {
         while (bit_count < size) {
             if (block_left == 0) {
-                if (p >= n || image[p] == 0) return {};  // data ends without an end code
+                if (p >= n || image[p] == 0) return Status::success();  // data ends without an end code
                 block_left = image[p++];
             }
-            if (p >= n) return {};
+            if (p >= n) return Status::success();
             bits |= static_cast<std::uint32_t>(image[p++]) << bit_count;
             bit_count += 8;
             --block_left;
@@ -135,14 +138,14 @@ std::string check_gif_indexes(const unsigned char* image, std::size_t n, unsigne
             have_previous = false;
             continue;
         }
-        if (code == end) return {};
+        if (code == end) return Status::success();
         if (code < clear && code >= colours)
-            return "damaged picture: a pixel names a colour past the GIF colour table";
+            return Status::failure("damaged picture: a pixel names a colour past the GIF colour table");
         if (!have_previous) {
             have_previous = true;
             continue;
         }
-        if (code > next) return "damaged picture: bad GIF code";
+        if (code > next) return Status::failure("damaged picture: bad GIF code");
         if (next < 4096) {
             ++next;
             if (next == (1u << size) && size < 12) ++size;
@@ -152,8 +155,8 @@ std::string check_gif_indexes(const unsigned char* image, std::size_t n, unsigne
 
 // Qt's GIF reader hands back a filled-in picture when the data stops in the middle.
 // Walk the block structure up to the end of the first image's data.
-std::string check_gif(const unsigned char* d, std::size_t n) {
-    if (n < 13) return kTruncated;
+Status check_gif(const unsigned char* d, std::size_t n) {
+    if (n < 13) return truncated();
     std::size_t p = 13;
     if (d[10] & 0x80) p += 3u * (2u << (d[10] & 7));
     auto skip_sub_blocks = [&]() -> bool {
@@ -165,43 +168,40 @@ std::string check_gif(const unsigned char* d, std::size_t n) {
         }
     };
     for (;;) {
-        if (p >= n) return kTruncated;
+        if (p >= n) return truncated();
         const unsigned char block = d[p++];
         if (block == 0x21) {  // extension: label, sub-blocks
-            if (p >= n) return kTruncated;
+            if (p >= n) return truncated();
             ++p;
-            if (!skip_sub_blocks()) return kTruncated;
+            if (!skip_sub_blocks()) return truncated();
         } else if (block == 0x2C) {  // image descriptor
-            if (p + 9 > n) return kTruncated;
+            if (p + 9 > n) return truncated();
             if (u16le(d + p + 4) == 0 || u16le(d + p + 6) == 0)
-                return "damaged picture: the GIF image has no width or no height";
+                return Status::failure("damaged picture: the GIF image has no width or no height");
             const unsigned char packed = d[p + 8];
             p += 9;
             if (packed & 0x80) p += 3u * (2u << (packed & 7));
-            if (p >= n) return kTruncated;
+            if (p >= n) return truncated();
             const unsigned colours = (packed & 0x80)  ? (2u << (packed & 7))
                                      : (d[10] & 0x80) ? (2u << (d[10] & 7))
                                                       : 0u;
             const std::size_t data_start = p;
             ++p;  // LZW minimum code size
-            if (!skip_sub_blocks()) return kTruncated;
+            if (!skip_sub_blocks()) return truncated();
             return check_gif_indexes(d + data_start, p - data_start, colours);
         } else if (block == 0x3B) {
-            return "damaged picture: the GIF file holds no image";
+            return Status::failure("damaged picture: the GIF file holds no image");
         } else {
-            return "damaged picture: unknown GIF block";
+            return Status::failure("damaged picture: unknown GIF block");
         }
     }
 }
 
 // Reads the picture that `reader` was set up on; the data has passed its format's check.
-PictureResult read_checked(QImageReader& reader) {
-    PictureResult result;
+Result<QImage> read_checked(QImageReader& reader) {
     QImage image;
-    if (!reader.read(&image) || image.isNull()) {
-        result.reason = "damaged picture: " + reader.errorString().toStdString();
-        return result;
-    }
+    if (!reader.read(&image) || image.isNull())
+        return Status::failure("damaged picture: " + reader.errorString().toStdString());
     // Qt's BMP reader keeps the palette's own length and paints an index past it
     // with a colour the file never gave.
     if (image.format() == QImage::Format_Indexed8) {
@@ -209,32 +209,26 @@ PictureResult read_checked(QImageReader& reader) {
         for (int y = 0; y < image.height(); ++y) {
             const uchar* row = image.constScanLine(y);
             for (int x = 0; x < image.width(); ++x) {
-                if (row[x] >= colours) {
-                    result.reason = "damaged picture: a pixel names a colour past the palette";
-                    return result;
-                }
+                if (row[x] >= colours)
+                    return Status::failure("damaged picture: a pixel names a colour past the palette");
             }
         }
     }
-    result.image = opaque_rgb(image);
-    return result;
+    QImage rgb = opaque_rgb(image);
+    if (rgb.isNull()) return Status::failure("not enough memory for the picture");
+    return rgb;
 }
 
-PictureResult read_png(const QByteArray& data) {
-    PictureResult result;
+Result<QImage> read_png(const QByteArray& data) {
     const auto* d = reinterpret_cast<const unsigned char*>(data.constData());
     const std::size_t n = static_cast<std::size_t>(data.size());
-    result.reason = check_png(d, n);
-    if (!result.reason.empty()) return result;
+    if (Status checked = check_png(d, n); !checked) return checked;
     // Qt reads only the chunks that hold the pixels, which pass the check in their
     // turn: a last image chunk cut short after the last row fails here.
     QByteArray pixels = QByteArray::fromStdString(png_pixel_chunks(d, n));
     if (!check_png(reinterpret_cast<const unsigned char*>(pixels.constData()),
-                   static_cast<std::size_t>(pixels.size()))
-             .empty()) {
-        result.reason = kTruncated;
-        return result;
-    }
+                   static_cast<std::size_t>(pixels.size())))
+        return truncated();
     QBuffer buffer(&pixels);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
@@ -243,12 +237,8 @@ PictureResult read_png(const QByteArray& data) {
 
 }  // namespace
 
-PictureResult decode_picture(const QByteArray& data) {
-    PictureResult result;
-    if (data.isEmpty()) {
-        result.reason = "empty file";
-        return result;
-    }
+Result<QImage> decode_picture(const QByteArray& data) {
+    if (data.isEmpty()) return Status::failure("empty file");
     QByteArray bytes = data;  // shared, not copied
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -257,23 +247,19 @@ PictureResult decode_picture(const QByteArray& data) {
     const QByteArray format = reader.format();
     const auto* d = reinterpret_cast<const unsigned char*>(data.constData());
     const std::size_t n = static_cast<std::size_t>(data.size());
-    std::string problem;
+    Status checked;
     if (format == "bmp") {
-        problem = check_bmp(d, n);
+        checked = check_bmp(d, n);
     } else if (format == "gif") {
-        problem = check_gif(d, n);
+        checked = check_gif(d, n);
     } else if (format == "jpeg" || format == "jpg") {
-        problem = check_jpeg(d, n);
+        checked = check_jpeg(d, n);
     } else if (format == "png") {
         return read_png(data);
     } else {
-        result.reason = kNotPicture;
-        return result;
+        return Status::failure(kNotPicture);
     }
-    if (!problem.empty()) {
-        result.reason = problem;
-        return result;
-    }
+    if (!checked) return checked;
     return read_checked(reader);
 }
 
@@ -291,23 +277,17 @@ QImage opaque_rgb(const QImage& picture) {
     return image;
 }
 
-PictureResult load_picture(const std::string& path) {
-    std::string data;
-    std::string reason;
-    if (!read_whole_file(path, data, reason)) {
-        PictureResult result;
-        result.reason = reason;
-        return result;
-    }
-    return decode_picture(QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size())));
+Result<QImage> load_picture(const std::string& path) {
+    const Result<std::string> data = read_whole_file(path);
+    if (!data) return data.status();
+    Result<QImage> picture = decode_picture(
+        QByteArray::fromRawData(data.value().data(), static_cast<qsizetype>(data.value().size())));
+    if (!picture) return Status::failure(FileAction::Read, path, picture.status().reason());
+    return picture;
 }
 
-EncodedPicture encode_picture(const QImage& image, PictureFormat format) {
-    EncodedPicture result;
-    if (image.isNull()) {
-        result.reason = "no picture to write";
-        return result;
-    }
+Result<QByteArray> encode_picture(const QImage& image, PictureFormat format) {
+    if (image.isNull()) return Status::failure("no picture to write");
     const QImage rgb = opaque_rgb(image);
     // A view of the pixels alone: the writers would take the image's pixels per
     // metre (which Qt sets from the screen, or 100 dots per inch without one), its
@@ -316,26 +296,24 @@ EncodedPicture encode_picture(const QImage& image, PictureFormat format) {
     pixels.setDotsPerMeterX(kPixelsPerMetre);
     pixels.setDotsPerMeterY(kPixelsPerMetre);
     const char* name = format == PictureFormat::Png ? "png" : "bmp";
-    QBuffer buffer(&result.bytes);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, name);
-    if (!writer.write(pixels)) {
-        result.bytes.clear();
-        result.reason = std::string("cannot encode ") + (format == PictureFormat::Png ? "PNG" : "BMP") +
-                        ": " + writer.errorString().toStdString();
-    }
-    return result;
+    if (!writer.write(pixels))
+        return Status::failure(std::string("cannot encode ") +
+                               (format == PictureFormat::Png ? "PNG" : "BMP") + ": " +
+                               writer.errorString().toStdString());
+    buffer.close();
+    return bytes;
 }
 
 Status save_picture(const QImage& image, const std::string& path, PictureFormat format) {
-    const EncodedPicture encoded = encode_picture(image, format);
-    if (!encoded.ok()) return Status::failure(FileAction::Write, path, encoded.reason);
-    std::string reason;
-    if (!write_whole_file(
-            path, std::string_view(encoded.bytes.constData(), static_cast<std::size_t>(encoded.bytes.size())),
-            reason))
-        return Status::failure(FileAction::Write, path, reason);
-    return Status::success();
+    const Result<QByteArray> encoded = encode_picture(image, format);
+    if (!encoded) return Status::failure(FileAction::Write, path, encoded.status().reason());
+    const QByteArray& bytes = encoded.value();
+    return write_whole_file(path,
+                            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 QImage copy_rectangle(const QImage& source, int x, int y, int width, int height) {

@@ -4,32 +4,27 @@
 #include <QImage>
 #include <string>
 
+#include "status/result.h"
 #include "status/status.h"
 
 namespace cvx {
 
-struct PictureResult {
-    QImage image;        // Format_RGB32 on success, null on failure
-    std::string reason;  // why reading failed; empty on success
-
-    bool ok() const { return !image.isNull(); }
-};
-
 // Reads a BMP (uncompressed, RLE8 or RLE4), GIF, JPEG or PNG file at `path`, taken
 // literally (catalogue paths are resolved by a Catalogue first). The format is decided
 // by the content, never by the name. The picture keeps its own size and comes back
-// as opaque RGB32 (opaque_rgb: palettes expanded, any alpha ignored). Each failure
-// has its own reason: "file not found", "folder not found", "is a folder",
+// as opaque RGB32 (opaque_rgb: palettes expanded, any alpha ignored), never null. A
+// failure names `path` as read, and each has its own reason: "file not found",
+// "folder not found", "is a folder",
 // "permission denied", "empty file", "not a BMP, GIF, JPEG or PNG picture",
 // "picture data ends early (truncated file)", "damaged picture: ...". Data that ends
 // early is a failure even where Qt's readers would hand back a filled-in picture; a
 // closing marker alone (the GIF trailer, the RLE end-of-bitmap code, the JPEG
 // end-of-image marker, the PNG IEND chunk) may be missing when all the data before
 // it is there, and a JPEG may hold stray bytes between its segments.
-PictureResult load_picture(const std::string& path);
+Result<QImage> load_picture(const std::string& path);
 
-// The same checks and decoding on bytes already in memory.
-PictureResult decode_picture(const QByteArray& data);
+// The same checks and decoding on bytes already in memory; a failure names no file.
+Result<QImage> decode_picture(const QByteArray& data);
 
 // `picture` as opaque RGB32, one rule for every picture however it came (a file,
 // the clipboard): palettes are expanded, and an alpha channel is ignored, each
@@ -47,18 +42,14 @@ enum class PictureFormat {
     Png,  // 8-bit RGB PNG without alpha
 };
 
-struct EncodedPicture {
-    QByteArray bytes;    // the whole file on success
-    std::string reason;  // why encoding failed; empty on success
-
-    bool ok() const { return reason.empty(); }
-};
-
 // `image` as the bytes of a picture file in `format` (what save_picture writes),
 // for writers that are no file of their own, such as standard output. The image's
-// own pixels per metre, colour space and texts are not written.
-EncodedPicture encode_picture(const QImage& image, PictureFormat format);
-inline EncodedPicture encode_bmp(const QImage& image) { return encode_picture(image, PictureFormat::Bmp); }
+// own pixels per metre, colour space and texts are not written. A failure (a null
+// image, an encoder's error) names no file.
+Result<QByteArray> encode_picture(const QImage& image, PictureFormat format);
+inline Result<QByteArray> encode_bmp(const QImage& image) {
+    return encode_picture(image, PictureFormat::Bmp);
+}
 
 // Writes `image` as a picture file in `format` at `path` exactly as given, whatever
 // its extension, replacing an existing file only once the new one is complete.

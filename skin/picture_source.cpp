@@ -2,11 +2,13 @@
 
 namespace cvx {
 
-SourcedPicture FilePictureSource::catalogue_picture(const std::string& catalogue_path) {
+Result<QImage> FilePictureSource::catalogue_picture(const std::string& catalogue_path) {
     const std::filesystem::path shown = catalogue_.resolve(catalogue_path);
-    return {shown.string(), load_picture((catalogue_.root() / shown).string())};
+    Result<QImage> picture = load_picture((catalogue_.root() / shown).string());
+    if (!picture) return Status::failure(FileAction::Read, shown.string(), picture.status().reason());
+    return picture;
 }
 
-SourcedPicture FilePictureSource::file_picture(const std::string& path) { return {path, load_picture(path)}; }
+Result<QImage> FilePictureSource::file_picture(const std::string& path) { return load_picture(path); }
 
 }  // namespace cvx

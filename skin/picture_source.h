@@ -7,27 +7,22 @@
 
 #include "catalogue/catalogue.h"
 #include "picture.h"
+#include "status/result.h"
 
 namespace cvx {
 
-// A picture and the file it was read from, as a message names it.
-struct SourcedPicture {
-    std::string file;
-    PictureResult picture;
-
-    bool ok() const { return picture.ok(); }
-};
-
+// A source's pictures come as load_picture reads them. A failure names the file
+// as messages name it, with load_picture's reason.
 class PictureSource {
 public:
     virtual ~PictureSource() = default;
 
     // The picture at `catalogue_path` ("Face\\normal.gif") of the source's
-    // catalogue; `file` is the path resolved under the catalogue's root, relative
-    // to it, as messages name it.
-    virtual SourcedPicture catalogue_picture(const std::string& catalogue_path) = 0;
-    // The picture at `path` taken literally (a skin file); `file` is `path`.
-    virtual SourcedPicture file_picture(const std::string& path) = 0;
+    // catalogue; a failure names the path resolved under the catalogue's root,
+    // relative to it ("face/normal.gif").
+    virtual Result<QImage> catalogue_picture(const std::string& catalogue_path) = 0;
+    // The picture at `path` taken literally (a skin file); a failure names `path`.
+    virtual Result<QImage> file_picture(const std::string& path) = 0;
 };
 
 // Reads every picture from its file at each call and keeps nothing.
@@ -35,8 +30,8 @@ class FilePictureSource : public PictureSource {
 public:
     explicit FilePictureSource(Catalogue catalogue) : catalogue_(std::move(catalogue)) {}
 
-    SourcedPicture catalogue_picture(const std::string& catalogue_path) override;
-    SourcedPicture file_picture(const std::string& path) override;
+    Result<QImage> catalogue_picture(const std::string& catalogue_path) override;
+    Result<QImage> file_picture(const std::string& path) override;
 
 private:
     Catalogue catalogue_;

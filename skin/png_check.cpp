@@ -124,18 +124,18 @@ std::uint32_t u32be(const unsigned char* p) {
 
 }  // namespace
 
-std::string check_png(const unsigned char* data, std::size_t size) {
+Status check_png(const unsigned char* data, std::size_t size) {
     if (size < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0)
-        return "damaged picture: no PNG signature";
+        return Status::failure("damaged picture: no PNG signature");
     CheckState s;
     s.data = data;
     s.size = size;
-    if (run_check(s)) return {};
-    if (s.bad_index) return "damaged picture: a pixel names a colour past the PNG palette";
+    if (run_check(s)) return Status::success();
+    if (s.bad_index) return Status::failure("damaged picture: a pixel names a colour past the PNG palette");
     // Every pixel is there when the data ran out later: what is missing is the end
     // chunk, or chunks that only follow the picture.
-    if (s.ran_out) return s.rows_done ? std::string() : std::string(kTruncated);
-    return std::string("damaged picture: ") + s.message;
+    if (s.ran_out) return s.rows_done ? Status::success() : Status::failure(kTruncated);
+    return Status::failure(std::string("damaged picture: ") + s.message);
 }
 
 std::string png_pixel_chunks(const unsigned char* data, std::size_t size) {

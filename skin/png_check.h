@@ -10,16 +10,18 @@
 #include <cstddef>
 #include <string>
 
+#include "status/status.h"
+
 namespace cvx {
 
 // Runs the data through libpng's decoder, row by row into one scratch row (no
-// picture is made), and on to the end chunk. Returns an empty text when every row
-// of the picture is there and undamaged (the data may end after the last of them),
-// "picture data ends early (truncated file)" when it ends before, and "damaged
-// picture: " with the reason for data libpng refuses (a chunk whose checksum does
-// not match, bad image data, a missing chunk) and for a pixel that names a colour
-// past the palette.
-std::string check_png(const unsigned char* data, std::size_t size);
+// picture is made), and on to the end chunk. Succeeds when every row of the
+// picture is there and undamaged (the data may end after the last of them); a
+// failure names no file, only the reason: "picture data ends early (truncated
+// file)" when the data ends before, and "damaged picture: " with the reason for
+// data libpng refuses (a chunk whose checksum does not match, bad image data, a
+// missing chunk) and for a pixel that names a colour past the palette.
+Status check_png(const unsigned char* data, std::size_t size);
 
 // The PNG signature, the IHDR, PLTE and IDAT chunks of `data` up to the first
 // chunk that is incomplete, and an IEND chunk: what a reader needs for the pixels.

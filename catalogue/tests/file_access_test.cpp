@@ -51,25 +51,29 @@ TEST(ReadWholeFile, ReasonsForEachFailure) {
         fs::permissions(dir / "Face", fs::perms(0755));
         c.make(dir.path());
         const std::string reason = reason_of(c, dir, [](const fs::path& path) {
-            std::string data = "stale", why;
-            if (read_whole_file(path, data, why)) return std::string("read");
-            return data.empty() ? why : "data left: " + data;
+            const Result<std::string> read = read_whole_file(path);
+            if (read) return std::string("read");
+            // The failure names the file read (this may run in a child process:
+            // the result carries every check).
+            if (read.status().file() != path.string() || read.status().action() != FileAction::Read)
+                return "not told as reading the file: " + read.message();
+            return read.status().reason();
         });
         EXPECT_EQ(reason, c.reason);
     }
     TempDir dir;
     write_file(dir / "Face/a.txt", "abc");
-    std::string data, reason;
-    ASSERT_TRUE(read_whole_file(dir / "Face/a.txt", data, reason)) << reason;
-    EXPECT_EQ(data, "abc");
+    const Result<std::string> read = read_whole_file(dir / "Face/a.txt");
+    ASSERT_TRUE(read) << read.message();
+    EXPECT_EQ(read.value(), "abc");
 }
 
 TEST(WriteWholeFile, ReplacesCompletelyAndLeavesNoTemporaryFile) {
     TempDir dir;
     write_file(dir / "Face/content.txt", "old old old\r\n");
     fs::permissions(dir / "Face/content.txt", fs::perms(0640));
-    std::string reason;
-    ASSERT_TRUE(write_whole_file(dir / "Face/content.txt", "new\r\n", reason)) << reason;
+    const Status written = write_whole_file(dir / "Face/content.txt", "new\r\n");
+    ASSERT_TRUE(written) << written.message();
     EXPECT_EQ(read_file(dir / "Face/content.txt"), "new\r\n");
     EXPECT_EQ(fs::status(dir / "Face/content.txt").permissions(), fs::perms(0640));
     EXPECT_EQ(list_names(dir / "Face"), std::set<std::string>{"content.txt"});
@@ -98,8 +102,11 @@ TEST(WriteWholeFile, ReasonsForEachFailureAndNothingWritten) {
         fs::permissions(dir / "Face", fs::perms(0755));
         c.make(dir.path());
         const std::string reason = reason_of(c, dir, [](const fs::path& path) {
-            std::string why;
-            return write_whole_file(path, "new\r\n", why) ? std::string("written") : why;
+            const Status written = write_whole_file(path, "new\r\n");
+            if (written) return std::string("written");
+            if (written.file() != path.string() || written.action() != FileAction::Write)
+                return "not told as writing the file: " + written.message();
+            return written.reason();
         });
         EXPECT_EQ(reason, c.reason);
         fs::permissions(dir / "Face", fs::perms(0755));

@@ -174,10 +174,10 @@ TEST(ListLineFor, ANameThatBeginsWithTheBytesOfAMarkIsKept) {
                                                "a\r\nb\r\n")}) {
         std::vector<std::string> fields;
         ASSERT_TRUE(read_list_fields(data, fields));
-        std::string content;
-        ASSERT_EQ(list_with_name(data, "new", content), "");
+        const Result<std::string> content = list_with_name(data, "new");
+        ASSERT_TRUE(content) << content.message();
         std::vector<std::string> again;
-        ASSERT_TRUE(read_list_fields(content, again));
+        ASSERT_TRUE(read_list_fields(content.value(), again));
         fields.push_back("new");
         EXPECT_EQ(again, fields);
     }
@@ -319,9 +319,11 @@ TEST(AppendPartName, RefusesANameAnAnsiListFileCannotHoldWritingNothing) {
         for (const std::string& part : c.reason_parts)
             EXPECT_NE(s.reason().find(part), std::string::npos) << s.reason();
         EXPECT_EQ(cat.read("Face/content.txt"), c.before);
-        std::string content = "untouched";
-        EXPECT_FALSE(list_with_name(c.before, c.name, content).empty());
-        EXPECT_EQ(content, "untouched");
+        const Result<std::string> content = list_with_name(c.before, c.name);
+        ASSERT_FALSE(content);
+        EXPECT_EQ(content.status().file(), "");  // the list file is named by its caller
+        for (const std::string& part : c.reason_parts)
+            EXPECT_NE(content.message().find(part), std::string::npos) << content.message();
     }
 }
 

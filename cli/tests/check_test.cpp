@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                0},
         Broken{"accessory not white where its alpha is white",
                [](const fs::path& r) {
-                   QImage picture = load_picture((r / "JacketAc/patch.gif").string()).image;
+                   QImage picture = load_picture((r / "JacketAc/patch.gif").string()).value_or(QImage());
                    picture.setPixel(100, 200, 0xfffefefeu);
                    save(picture, r / "JacketAc/patch.gif");
                },
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                0},
         Broken{"alpha picture with grey",
                [](const fs::path& r) {
-                   QImage alpha = load_picture((r / "FaceAc/mask alpha.gif").string()).image;
+                   QImage alpha = load_picture((r / "FaceAc/mask alpha.gif").string()).value_or(QImage());
                    alpha.setPixel(6, 7, 0xff808080u);
                    alpha.setPixel(8, 9, 0xff000001u);
                    save(alpha, r / "FaceAc/mask alpha.gif");

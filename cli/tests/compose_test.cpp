@@ -43,9 +43,9 @@ QImage core_composition(const fs::path& catalogue, const std::optional<std::stri
 }
 
 QImage read_skin(const fs::path& path) {
-    const PictureResult skin = load_picture(path.string());
-    EXPECT_TRUE(skin.ok()) << path << ": " << skin.reason;
-    return skin.image;
+    const Result<QImage> skin = load_picture(path.string());
+    EXPECT_TRUE(skin.ok()) << path << ": " << skin.message();
+    return skin.value_or(QImage());
 }
 
 struct Recipe {

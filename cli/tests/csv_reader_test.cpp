@@ -23,9 +23,12 @@ std::ostream& operator<<(std::ostream& os, const Parsed& p) {
 std::vector<Parsed> parse(const std::string& data) {
     CsvReader reader(data);
     CsvRecord record;
-    std::string problem;
     std::vector<Parsed> out;
-    while (reader.next(record, problem)) out.push_back({record.line, record.fields, problem});
+    while (!reader.at_end()) {
+        const Status read = reader.next(record);
+        EXPECT_EQ(read.file(), "");  // a problem of the data, not of a file
+        out.push_back({record.line, record.fields, read.message()});
+    }
     return out;
 }
 
@@ -83,14 +86,13 @@ TEST(CsvWriting, FieldsReadBackUnchanged) {
 // The recipe's header and rows
 
 RecipeColumns header(const std::vector<std::string>& names, std::string* problem = nullptr) {
-    RecipeColumns columns;
-    const std::string why = read_recipe_header(CsvRecord{1, names}, columns);
+    const Result<RecipeColumns> columns = read_recipe_header(CsvRecord{1, names});
     if (problem) {
-        *problem = why;
+        *problem = columns.message();
     } else {
-        EXPECT_EQ(why, "");
+        EXPECT_EQ(columns.message(), "");
     }
-    return columns;
+    return columns.value_or(RecipeColumns{});
 }
 
 TEST(RecipeHeader, NamesColumnsInAnyOrderAndCase) {
@@ -122,8 +124,10 @@ TEST(RecipeHeader, RefusesWhatItCannotUse) {
 
 TEST(RecipeRow, EmptyCellsAreOptionsNotGiven) {
     const RecipeColumns columns = header({"output", "base", "face", "face_accessory", "hands"});
-    const RecipeRow row = read_recipe_row(CsvRecord{2, {"a.bmp", "", "pale", "", "Black Gloves"}}, columns);
-    EXPECT_EQ(row.problem, "");
+    const Result<RecipeRow> read =
+        read_recipe_row(CsvRecord{2, {"a.bmp", "", "pale", "", "Black Gloves"}}, columns);
+    ASSERT_EQ(read.message(), "");
+    const RecipeRow& row = read.value();
     EXPECT_EQ(row.output, "a.bmp");
     EXPECT_EQ(row.recipe.base, "");
     EXPECT_EQ(row.recipe.part(PartCategory::Face), std::optional<std::string>("pale"));
@@ -147,11 +151,11 @@ TEST(RecipeRow, BadRowsSayWhy) {
         {{"a.bmp", "b.bmp", "", "beard"}, "face_accessory needs face as well when a base skin is given"},
     };
     for (const Case& c : cases) {
-        const RecipeRow row = read_recipe_row(CsvRecord{5, c.cells}, columns);
-        EXPECT_EQ(row.problem.rfind(c.problem_start, 0), 0u) << row.problem;
+        const Result<RecipeRow> row = read_recipe_row(CsvRecord{5, c.cells}, columns);
+        EXPECT_EQ(row.message().rfind(c.problem_start, 0), 0u) << row.message();
     }
     // Without a base the accessory alone is fine: the face keeps its start-up text.
-    EXPECT_EQ(read_recipe_row(CsvRecord{5, {"a.bmp", "", "", "beard"}}, columns).problem, "");
+    EXPECT_EQ(read_recipe_row(CsvRecord{5, {"a.bmp", "", "", "beard"}}, columns).message(), "");
 }
 
 TEST(RecipeTable, WhatRandomWritesReadsBackAsTheSameRecipe) {
@@ -160,14 +164,15 @@ TEST(RecipeTable, WhatRandomWritesReadsBackAsTheSameRecipe) {
     const std::string data = recipe_header_without_base() + recipe_row_without_base("skin-0001.bmp", parts);
     CsvReader reader(data);
     CsvRecord record;
-    std::string problem;
-    ASSERT_TRUE(reader.next(record, problem));
-    RecipeColumns columns;
-    ASSERT_EQ(read_recipe_header(record, columns), "");
-    ASSERT_TRUE(reader.next(record, problem));
-    ASSERT_EQ(problem, "");
-    const RecipeRow row = read_recipe_row(record, columns);
-    EXPECT_EQ(row.problem, "");
+    ASSERT_FALSE(reader.at_end());
+    ASSERT_EQ(reader.next(record).message(), "");
+    const Result<RecipeColumns> columns = read_recipe_header(record);
+    ASSERT_EQ(columns.message(), "");
+    ASSERT_FALSE(reader.at_end());
+    ASSERT_EQ(reader.next(record).message(), "");
+    const Result<RecipeRow> read = read_recipe_row(record, columns.value());
+    ASSERT_EQ(read.message(), "");
+    const RecipeRow& row = read.value();
     EXPECT_EQ(row.output, "skin-0001.bmp");
     for (PartCategory c : kAllCategories)
         EXPECT_EQ(row.recipe.part(c), std::optional<std::string>(parts[category_index(c)]));

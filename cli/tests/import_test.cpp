@@ -23,7 +23,7 @@ TEST(Import, CutsEachNamedPartIntoItsFolderAndList) {
                                   {dir.path()});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out + run.err, "");
-    const QImage source = load_picture((dir / "base.bmp").string()).image;
+    const QImage source = load_picture((dir / "base.bmp").string()).value_or(QImage());
     struct Written {
         PartCategory category;
         const char* file;
@@ -34,7 +34,8 @@ TEST(Import, CutsEachNamedPartIntoItsFolderAndList) {
         SCOPED_TRACE(w.file);
         const std::string bytes = read_file(dir / "catalogue" / w.file);
         ASSERT_EQ(bytes.substr(0, 2), "BM");
-        EXPECT_EQ(load_picture((dir / "catalogue" / w.file).string()).image, cut_part(source, w.category));
+        EXPECT_EQ(load_picture((dir / "catalogue" / w.file).string()).value_or(QImage()),
+                  cut_part(source, w.category));
     }
     // The name typed in Windows-1252 is "Grün Face"; the ASCII list takes it in UTF-8.
     EXPECT_EQ(read_file(dir / "catalogue/Face/content.txt"), face_list + "Gr\xC3\xBCn Face\r\n");

@@ -90,20 +90,20 @@ TEST(CachedPictureSource, KeepsWhatItReadFailuresIncluded) {
     make_catalogue(dir.path());
     const Catalogue catalogue(dir.path());
     CachedPictureSource cache(catalogue);
-    const SourcedPicture first = cache.catalogue_picture("Face\\normal.gif");
-    ASSERT_TRUE(first.ok()) << first.picture.reason;
-    EXPECT_EQ(first.file, "face/normal.gif");  // resolved, for messages
+    const Result<QImage> first = cache.catalogue_picture("Face\\normal.gif");
+    ASSERT_TRUE(first.ok()) << first.message();
     // The catalogue is taken as unchanging: a later change on disk is not seen.
     ASSERT_TRUE(save_bmp(solid(5, 5, 0x123456), (dir / "face/normal.gif").string()).ok());
-    EXPECT_EQ(cache.catalogue_picture("Face\\normal.gif").picture.image, first.picture.image);
-    EXPECT_EQ(FilePictureSource(catalogue).catalogue_picture("Face\\normal.gif").picture.image.size(),
+    EXPECT_EQ(cache.catalogue_picture("Face\\normal.gif").value_or(QImage()), first.value());
+    EXPECT_EQ(FilePictureSource(catalogue).catalogue_picture("Face\\normal.gif").value_or(QImage()).size(),
               QSize(5, 5));
 
-    const SourcedPicture missing = cache.catalogue_picture("Face\\gone.gif");
+    const Result<QImage> missing = cache.catalogue_picture("Face\\gone.gif");
     EXPECT_FALSE(missing.ok());
-    EXPECT_EQ(missing.picture.reason, "file not found");
+    EXPECT_EQ(missing.status().file(), "face/gone.gif");  // resolved, for messages
+    EXPECT_EQ(missing.status().reason(), "file not found");
     write_file(dir / "face/gone.gif", test::gif87a(test::pattern(4, 4, {0x00ff00})));
-    EXPECT_EQ(cache.catalogue_picture("Face\\gone.gif").picture.reason, "file not found");
+    EXPECT_EQ(cache.catalogue_picture("Face\\gone.gif").status().reason(), "file not found");
     EXPECT_EQ(cache.files_read(), 2);
 }
 
@@ -114,10 +114,9 @@ TEST(CachedPictureSource, KeepsOnlyTheSkinFilesUsedLast) {
     for (int i = 0; i < count; ++i) ASSERT_TRUE(save_bmp(solid(2, 2, static_cast<QRgb>(i)), skin(i)).ok());
     CachedPictureSource cache(Catalogue(dir.path()));
     for (int i = 0; i < count; ++i) {
-        const SourcedPicture read = cache.file_picture(skin(i));
-        ASSERT_TRUE(read.ok());
-        EXPECT_EQ(read.file, skin(i));
-        EXPECT_EQ(read.picture.image.pixel(0, 0), 0xff000000u | static_cast<QRgb>(i));
+        const Result<QImage> read = cache.file_picture(skin(i));
+        ASSERT_TRUE(read.ok()) << read.message();
+        EXPECT_EQ(read.value().pixel(0, 0), 0xff000000u | static_cast<QRgb>(i));
     }
     EXPECT_EQ(cache.files_read(), count);
     // The newest are still kept; the oldest was let go and is read again.
@@ -126,6 +125,9 @@ TEST(CachedPictureSource, KeepsOnlyTheSkinFilesUsedLast) {
     EXPECT_EQ(cache.files_read(), count);
     EXPECT_TRUE(cache.file_picture(skin(0)).ok());
     EXPECT_EQ(cache.files_read(), count + 1);
+    // A skin file that does not read is named as given.
+    const std::string missing = (dir / "missing.bmp").string();
+    EXPECT_EQ(cache.file_picture(missing).status().file(), missing);
 }
 
 TEST(CachedPictureSource, LoadSkinThroughTheCacheSetsTheWholeCanvas) {

@@ -261,9 +261,9 @@ TEST(SampleCatalogue, ListsPicturesAndTheDefaultSkin) {
             if (is_accessory(c)) paths.push_back(alpha_picture_path(c, name));
             for (const std::string& p : paths) {
                 const std::string native = sample.locate(p).string();
-                const PictureResult r = load_picture(native);
-                ASSERT_TRUE(r.ok()) << p << ": " << r.reason;
-                EXPECT_EQ(r.image.size(), part_size(c)) << p;
+                const Result<QImage> r = load_picture(native);
+                ASSERT_TRUE(r.ok()) << p << ": " << r.message();
+                EXPECT_EQ(r.value().size(), part_size(c)) << p;
                 bmp_named_gif += test::read_file(native).substr(0, 2) == "BM";
             }
         }

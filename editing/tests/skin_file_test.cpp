@@ -40,8 +40,8 @@ SkinCanvas coded_canvas() {
 }
 
 bool saved_skin_is(const fs::path& path, const SkinCanvas& canvas) {
-    const PictureResult back = load_picture(path.string());
-    return back.ok() && back.image == canvas.image();
+    const Result<QImage> back = load_picture(path.string());
+    return back.ok() && back.value() == canvas.image();
 }
 
 TEST(SaveSkin, LandsWhereTheNameLeads) {
@@ -168,9 +168,9 @@ TEST_F(CompositionTest, LoadAndSaveSkin) {
     const QImage composed = canvas_.image();
     ASSERT_TRUE(save_skin(canvas_, at("saved")).ok());  // no extension is added
     EXPECT_TRUE(std::filesystem::is_regular_file(at("saved")));
-    const PictureResult back = load_picture(at("saved"));
+    const Result<QImage> back = load_picture(at("saved"));
     ASSERT_TRUE(back.ok());
-    EXPECT_EQ(back.image, composed);
+    EXPECT_EQ(back.value(), composed);
     EXPECT_EQ(lists_.current_text(PartCategory::Pants), "green");  // saving changes nothing
 
     // A load that fails changes nothing at all.

@@ -54,16 +54,16 @@ TEST(EditorEndToEnd, AJacketPickedWithTheKeyboardIsSavedAsTheCoreComposesIt) {
                                   root / "home", root / "log");
     ASSERT_EQ(run.exit_code, 0) << cvx::test::read_file(root / "log");
 
-    const cvx::PictureResult saved = cvx::load_picture(out.string());
-    ASSERT_TRUE(saved.ok()) << saved.reason;
+    const cvx::Result<QImage> saved = cvx::load_picture(out.string());
+    ASSERT_TRUE(saved.ok()) << saved.message();
 
     cvx::MemoryPartLists lists;
     lists.set_current_text(PartCategory::Jacket, picked);
     cvx::SkinCanvas expected;
     cvx::FilePictureSource pictures(catalogue);
     ASSERT_TRUE(cvx::draw_part(lists, expected, cvx::PartCategory::Jacket, pictures).ok());
-    EXPECT_EQ(saved.image, expected.image()) << "picked " << picked;
-    EXPECT_NE(saved.image, cvx::SkinCanvas().image()) << "the pick changed the skin";
+    EXPECT_EQ(saved.value(), expected.image()) << "picked " << picked;
+    EXPECT_NE(saved.value(), cvx::SkinCanvas().image()) << "the pick changed the skin";
 }
 
 }  // namespace

@@ -197,9 +197,9 @@ TEST_F(FileCommandsTest, SaveWritesTheCanvasUnderExactlyTheGivenName) {
         const QByteArray bytes = saved.readAll();
         EXPECT_TRUE(bytes.startsWith("BM"));
         EXPECT_EQ(bytes.size(), 54 + 256 * 256 * 3) << "uncompressed 24-bit";
-        const cvx::PictureResult back = cvx::load_picture(saved.fileName().toStdString());
-        ASSERT_TRUE(back.ok()) << back.reason;
-        EXPECT_EQ(back.image, w.canvas().image());
+        const cvx::Result<QImage> back = cvx::load_picture(saved.fileName().toStdString());
+        ASSERT_TRUE(back.ok()) << back.message();
+        EXPECT_EQ(back.value(), w.canvas().image());
     }
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("plain.bmp")))) << "no extension is added";
 
@@ -404,9 +404,9 @@ TEST_F(FileCommandsTest, SavingOverAFileThatIsNoPictureAsksFirst) {
             EXPECT_TRUE(cvx::DialogSeam::messages().empty());
         }
         if (written) {
-            const cvx::PictureResult back = cvx::load_picture(file.toStdString());
-            ASSERT_TRUE(back.ok()) << back.reason;
-            EXPECT_EQ(back.image, skin);
+            const cvx::Result<QImage> back = cvx::load_picture(file.toStdString());
+            ASSERT_TRUE(back.ok()) << back.message();
+            EXPECT_EQ(back.value(), skin);
             EXPECT_EQ(w.last_file_name(), file);
         } else {
             QFile after(file);
@@ -540,10 +540,10 @@ TEST_F(FileCommandsTest, SavingAfterALoadWritesTheLoadedPicture) {
     click("but_load");
     cvx::DialogSeam::set_next_file_name(path(QStringLiteral("copy.bmp")));
     click("but_save");
-    const cvx::PictureResult back = cvx::load_picture(path(QStringLiteral("copy.bmp")).toStdString());
+    const cvx::Result<QImage> back = cvx::load_picture(path(QStringLiteral("copy.bmp")).toStdString());
     ASSERT_TRUE(back.ok());
-    EXPECT_EQ(back.image, big.copy(0, 0, 256, 256).convertToFormat(QImage::Format_RGB32));
-    EXPECT_EQ(back.image, w.canvas().image());
+    EXPECT_EQ(back.value(), big.copy(0, 0, 256, 256).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(back.value(), w.canvas().image());
 }
 
 TEST_F(FileCommandsTest, LoadedStateEndsWhenEveryBaseListIsPickedAgain) {

@@ -354,9 +354,9 @@ TEST_F(ImportDialogTest, OneFaceFromTheDefaultSkinIsWrittenListedAndShown) {
     EXPECT_EQ(bmp.left(2), "BM");
     EXPECT_EQ(le32(bmp, 18), 128u);
     EXPECT_EQ(le32(bmp, 22), 128u);
-    const cvx::PictureResult back = cvx::load_picture(path("Face/mine.gif").toStdString());
-    ASSERT_TRUE(back.ok()) << back.reason;
-    EXPECT_EQ(back.image, cvx::default_skin().copy(128, 0, 128, 128));
+    const cvx::Result<QImage> back = cvx::load_picture(path("Face/mine.gif").toStdString());
+    ASSERT_TRUE(back.ok()) << back.message();
+    EXPECT_EQ(back.value(), cvx::default_skin().copy(128, 0, 128, 128));
     EXPECT_TRUE(file_bytes("Face/content.txt").endsWith("\r\nmine\r\n"));
     EXPECT_TRUE(file_bytes("Jacket/content.txt") == "red\r\nblack\r\nBlue\r\n");
 
@@ -404,14 +404,14 @@ TEST_F(ImportDialogTest, SixPartsFromALoadedSkinHaveTheirSizesAndCutPixels) {
         EXPECT_EQ(le32(bmp, 22), static_cast<std::uint32_t>(e.h));
         EXPECT_EQ(static_cast<int>(bmp[28]), 24);
         EXPECT_EQ(le32(bmp, 30), 0u);
-        const cvx::PictureResult back = cvx::load_picture(path(e.file).toStdString());
-        ASSERT_TRUE(back.ok()) << back.reason;
-        EXPECT_EQ(back.image, source.copy(e.x, e.y, e.w, e.h));
+        const cvx::Result<QImage> back = cvx::load_picture(path(e.file).toStdString());
+        ASSERT_TRUE(back.ok()) << back.message();
+        EXPECT_EQ(back.value(), source.copy(e.x, e.y, e.w, e.h));
     }
     // The pocket from row 200, the shoes from column 192.
-    const QImage pocket = cvx::load_picture(path("Pocket/k.gif").toStdString()).image;
+    const QImage pocket = cvx::load_picture(path("Pocket/k.gif").toStdString()).value_or(QImage());
     EXPECT_EQ(pocket.pixel(0, 0), position_colour(228, 200));
-    const QImage shoes = cvx::load_picture(path("Shoes/s.gif").toStdString()).image;
+    const QImage shoes = cvx::load_picture(path("Shoes/s.gif").toStdString()).value_or(QImage());
     EXPECT_EQ(shoes.pixel(0, 0), position_colour(192, 128));
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(w.lists().entry_count(cvx::kImportCategories[i]),
@@ -456,9 +456,9 @@ TEST_F(ImportDialogTest, ADuplicateNameReplacesThePictureAndIsListedTwice) {
     ASSERT_TRUE(closed());
 
     EXPECT_EQ(file_bytes("Face/content.txt"), "normal\r\nAngry\r\nbored\r\nnormal\r\n");
-    const cvx::PictureResult back = cvx::load_picture(path("Face/normal.gif").toStdString());
+    const cvx::Result<QImage> back = cvx::load_picture(path("Face/normal.gif").toStdString());
     ASSERT_TRUE(back.ok());
-    EXPECT_EQ(back.image, source.copy(128, 0, 128, 128));
+    EXPECT_EQ(back.value(), source.copy(128, 0, 128, 128));
     EXPECT_EQ(w.lists().entries(PartCategory::Face),
               (std::vector<std::string>{"Angry", "bored", "normal", "normal"}));
 }

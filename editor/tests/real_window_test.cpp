@@ -199,10 +199,10 @@ TEST_P(RealWindows, WhatTheSplashAboutAndBlockedMainWindowShow) {
         SCOPED_TRACE("the splash shows its picture and no progress bar");
         const QImage splash(QString::fromStdString((r.out / "splash.png").string()));
         ASSERT_EQ(splash.size(), QSize(454, 342));
-        const cvx::PictureResult picture = cvx::load_picture(CVX_SPLASH_PICTURE);
-        ASSERT_TRUE(picture.ok()) << picture.reason;
+        const cvx::Result<QImage> picture = cvx::load_picture(CVX_SPLASH_PICTURE);
+        ASSERT_TRUE(picture.ok()) << picture.message();
         const QImage shown = splash.copy(0, 0, 454, 341).convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(differing_pixels(shown, picture.image.copy(0, 0, 454, 341), {}), 0);
+        EXPECT_EQ(differing_pixels(shown, picture.value().copy(0, 0, 454, 341), {}), 0);
         // Under the text, left of the skin picture, lies the background gradient
         // alone: no edge sharper than its dithering (a bar's edges are far sharper).
         EXPECT_LT(sharpest_edge(shown, {0, 262, 249, 79}), 48);

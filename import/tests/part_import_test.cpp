@@ -61,10 +61,13 @@ class NameCheck : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(NameCheck, RefusesExactlyTheNamesThatWouldNotRoundTrip) {
     const NameCase& c = GetParam();
-    const std::string why = check_part_name(c.name, fs::temp_directory_path().string());
+    const Status checked = check_part_name(c.name, fs::temp_directory_path().string());
+    const std::string why = checked.message();
     if (c.reason_part == nullptr) {
-        EXPECT_EQ(why, "") << "name [" << c.name << "]";
+        EXPECT_TRUE(checked.ok()) << "name [" << c.name << "] gave [" << why << "]";
     } else {
+        EXPECT_FALSE(checked.ok());
+        EXPECT_EQ(checked.file(), "") << "a refused name concerns no file";
         EXPECT_NE(why.find(c.reason_part), std::string::npos)
             << "name [" << c.name << "] gave [" << why << "]";
     }
@@ -110,16 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WindowsNameRefusal, ReservedCharactersDeviceNamesAndTheEndOfTheName) {
     for (const char* name : {"a<b", "a>b", "c:x", "a|b", "what?", "star*", "say \"hi\""})
-        EXPECT_NE(windows_name_refusal(name).find("Windows file names"), std::string::npos) << name;
+        EXPECT_NE(check_windows_name(name).message().find("Windows file names"), std::string::npos) << name;
     for (const char* name : {"a\tb", "line\nbreak", "del\x7f"})
-        EXPECT_NE(windows_name_refusal(name).find("control character"), std::string::npos) << name;
+        EXPECT_NE(check_windows_name(name).message().find("control character"), std::string::npos) << name;
     for (const char* name : {"CON", "con", "Aux", "nul.x", "COM1", "lpt9", "PRN ", "aux .gif"})
-        EXPECT_NE(windows_name_refusal(name).find("device"), std::string::npos) << name;
-    EXPECT_EQ(windows_name_refusal("blank "),
+        EXPECT_NE(check_windows_name(name).message().find("device"), std::string::npos) << name;
+    EXPECT_EQ(check_windows_name("blank ").message(),
               "it ends in a blank, which Windows drops from the end of a name");
-    EXPECT_EQ(windows_name_refusal("dot."), "it ends in a dot, which Windows drops from the end of a name");
+    EXPECT_EQ(check_windows_name("dot.").message(),
+              "it ends in a dot, which Windows drops from the end of a name");
     for (const char* name : {"console", "COM0", "COM10", "normal", "a.b", "lpt", ".x", " lead"})
-        EXPECT_EQ(windows_name_refusal(name), "") << name;
+        EXPECT_TRUE(check_windows_name(name).ok()) << name;
 }
 
 // ---------------------------------------------------------------------------
@@ -212,9 +216,9 @@ TEST(ImportParts, WritesUncompressed24BitBmpsOfThePartSizesWithTheCutPixels) {
         EXPECT_EQ(le32(b, 30), 0u) << e.file;                               // BI_RGB
         EXPECT_EQ(b.size(), 54u + static_cast<std::size_t>((e.w * 3 + 3) / 4 * 4) * e.h) << e.file;
 
-        const PictureResult back = load_picture((cat.root() / e.file).string());
-        ASSERT_TRUE(back.ok()) << back.reason;
-        EXPECT_EQ(back.image.convertToFormat(QImage::Format_RGB32), source.copy(e.x, e.y, e.w, e.h))
+        const Result<QImage> back = load_picture((cat.root() / e.file).string());
+        ASSERT_TRUE(back.ok()) << back.message();
+        EXPECT_EQ(back.value().convertToFormat(QImage::Format_RGB32), source.copy(e.x, e.y, e.w, e.h))
             << e.file;
     }
     EXPECT_EQ(cat.read("Pocket/content.txt"), "normal\r\nred\r\nk1\r\n");
@@ -226,9 +230,9 @@ TEST(ImportParts, WithoutALoadedSkinTheFaceIsTheDefaultSkinsFace) {
         import_selected_parts(cat.catalogue(), default_skin(), rows_with({{PartCategory::Face, "mine"}}))
             .imported,
         1);
-    const PictureResult back = load_picture((cat.root() / "Face/mine.gif").string());
+    const Result<QImage> back = load_picture((cat.root() / "Face/mine.gif").string());
     ASSERT_TRUE(back.ok());
-    EXPECT_EQ(back.image.convertToFormat(QImage::Format_RGB32),
+    EXPECT_EQ(back.value().convertToFormat(QImage::Format_RGB32),
               default_skin().copy(128, 0, 128, 128).convertToFormat(QImage::Format_RGB32));
 }
 
@@ -276,7 +280,7 @@ TEST(ImportParts, NamesUpToTheFileNameLimitAreImported) {
         SCOPED_TRACE(length);
         TempCatalogue cat;
         const std::string name(static_cast<std::size_t>(length), 'n');
-        ASSERT_EQ(check_part_name(name, (cat.root() / "Jacket").string()), "");
+        ASSERT_TRUE(check_part_name(name, (cat.root() / "Jacket").string()).ok());
         const ImportResult r =
             import_selected_parts(cat.catalogue(), position_coded(256, 256),
                                   rows_with({{PartCategory::Face, "short"}, {PartCategory::Jacket, name}}));
@@ -300,9 +304,9 @@ TEST(ImportParts, ADuplicateNameReplacesThePictureAndIsListedTwice) {
                   .imported,
               1);
     EXPECT_EQ(cat.read("Face/content.txt"), "normal\r\nred\r\nred\r\nred\r\n");
-    const PictureResult back = load_picture((cat.root() / "Face/red.gif").string());
+    const Result<QImage> back = load_picture((cat.root() / "Face/red.gif").string());
     ASSERT_TRUE(back.ok());
-    EXPECT_EQ(back.image.pixel(0, 0) & 0xffffff, position_colour(128, 0) & 0xffffff);
+    EXPECT_EQ(back.value().pixel(0, 0) & 0xffffff, position_colour(128, 0) & 0xffffff);
 }
 
 TEST(ImportParts, AnExistingPictureInAnotherCaseIsTheOneReplaced) {
@@ -332,8 +336,9 @@ TEST_P(RefusedName, InTheLastRowWritesNothingAtAll) {
     EXPECT_EQ(r.message.rfind("Row \"Hands\": the name \"", 0), 0u) << r.message;
     EXPECT_NE(r.message.find("Nothing has been imported."), std::string::npos);
     EXPECT_EQ(r.refused_category, PartCategory::Hands);
-    EXPECT_EQ(r.refused_reason.rfind("the name \"", 0), 0u) << r.refused_reason;
-    EXPECT_EQ(r.message.find(r.refused_reason), std::string("Row \"Hands\": ").size());
+    EXPECT_FALSE(r.refusal.ok());
+    EXPECT_EQ(r.refusal.message().rfind("the name \"", 0), 0u) << r.refusal.message();
+    EXPECT_EQ(r.message.find(r.refusal.message()), std::string("Row \"Hands\": ").size());
     EXPECT_EQ(cat.snapshot(), before);
 }
 
@@ -361,8 +366,8 @@ TEST(ImportRefusal, TheMessageQuotesTheNameReadably) {
         const ImportResult r = import_selected_parts(cat.catalogue(), position_coded(256, 256),
                                                      rows_with({{PartCategory::Pants, c.name}}));
         ASSERT_EQ(r.outcome, ImportResult::Outcome::Refused);
-        EXPECT_EQ(r.refused_reason.rfind("the name " + c.shown + " cannot be used: ", 0), 0u)
-            << r.refused_reason;
+        EXPECT_EQ(r.refusal.message().rfind("the name " + c.shown + " cannot be used: ", 0), 0u)
+            << r.refusal.message();
         EXPECT_EQ(r.message.find('\n'), r.message.find("\nNothing has been imported."))
             << "one line, then the close";
     }

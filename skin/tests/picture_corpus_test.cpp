@@ -28,7 +28,7 @@ using test::put32;
 const std::vector<QRgb> kColours = {0x102030, 0xff0000, 0x00ff80, 0xfedcba, 0x000000, 0xffffff,
                                     0x7f7f7f, 0x123456, 0xabcdef, 0x0a0b0c, 0x808001, 0x01ff01};
 
-PictureResult decode(const std::string& bytes) {
+Result<QImage> decode(const std::string& bytes) {
     return decode_picture(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
@@ -143,10 +143,10 @@ void expect_pixels(const QImage& actual, const QImage& expected, int tolerance, 
 TEST(PictureCorpus, EveryValidPictureLoadsWithItsPixels) {
     for (const Valid& v : valid_pictures()) {
         SCOPED_TRACE(v.name);
-        const PictureResult r = decode(v.bytes);
-        ASSERT_TRUE(r.ok()) << r.reason;
-        EXPECT_TRUE(r.reason.empty());
-        expect_pixels(r.image, v.expected, v.tolerance, v.block);
+        const Result<QImage> r = decode(v.bytes);
+        ASSERT_TRUE(r.ok()) << r.message();
+        EXPECT_TRUE(r.status().reason().empty());
+        expect_pixels(r.value(), v.expected, v.tolerance, v.block);
     }
 }
 
@@ -159,14 +159,14 @@ TEST(PictureCorpus, EveryCutFailsOrLoadsTheWholePicture) {
         SCOPED_TRACE(v.name);
         int loads = 0;
         for (std::size_t keep = 0; keep < v.bytes.size(); ++keep) {
-            const PictureResult r = decode(v.bytes.substr(0, keep));
+            const Result<QImage> r = decode(v.bytes.substr(0, keep));
             if (r.ok()) {
                 ++loads;
                 ASSERT_GE(keep + v.closing, v.bytes.size()) << "a cut to " << keep << " bytes loaded";
-                expect_pixels(r.image, v.expected, v.tolerance, v.block);
+                expect_pixels(r.value(), v.expected, v.tolerance, v.block);
             } else {
-                ASSERT_TRUE(r.image.isNull());
-                ASSERT_FALSE(r.reason.empty()) << keep;
+                ASSERT_FALSE(r.status().ok());
+                ASSERT_FALSE(r.status().reason().empty()) << keep;
             }
         }
         EXPECT_LE(loads, static_cast<int>(v.closing));
@@ -335,10 +335,11 @@ TEST(PictureCorpus, EveryBadPictureFailsWithAReasonInBoundedMemory) {
     const long before = peak_rss_kib();
     for (const Bad& b : bad_pictures()) {
         SCOPED_TRACE(b.name);
-        const PictureResult r = decode(b.bytes);
-        EXPECT_FALSE(r.ok()) << "loaded as " << r.image.width() << " x " << r.image.height();
-        EXPECT_TRUE(r.image.isNull());
-        EXPECT_FALSE(r.reason.empty());
+        const Result<QImage> r = decode(b.bytes);
+        EXPECT_FALSE(r.ok()) << "loaded as " << r.value_or(QImage()).width() << " x "
+                             << r.value_or(QImage()).height();
+        EXPECT_FALSE(r.status().ok());
+        EXPECT_FALSE(r.status().reason().empty());
     }
     // Nothing near the size the headers claim was ever taken.
     EXPECT_LT(peak_rss_kib() - before, 256 * 1024);
@@ -349,9 +350,10 @@ TEST(PictureCorpus, EveryBadPictureFailsWithAReasonInBoundedMemory) {
 TEST(PictureCorpus, PaletteIndexPastThePaletteFailsWithAReason) {
     for (const Bad& c : palette_index_cases()) {
         SCOPED_TRACE(c.name);
-        const PictureResult r = decode(c.bytes);
-        EXPECT_FALSE(r.ok()) << "loaded as " << r.image.width() << " x " << r.image.height();
-        EXPECT_NE(r.reason.find("past the"), std::string::npos) << r.reason;
+        const Result<QImage> r = decode(c.bytes);
+        EXPECT_FALSE(r.ok()) << "loaded as " << r.value_or(QImage()).width() << " x "
+                             << r.value_or(QImage()).height();
+        EXPECT_NE(r.status().reason().find("past the"), std::string::npos) << r.message();
     }
 }
 

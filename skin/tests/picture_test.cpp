@@ -53,7 +53,7 @@ std::vector<std::size_t> jpeg_segment_starts(const std::string& jpeg) {
     return starts;
 }
 
-PictureResult decode(const std::string& data) {
+Result<QImage> decode(const std::string& data) {
     return decode_picture(QByteArray(data.data(), static_cast<qsizetype>(data.size())));
 }
 
@@ -106,10 +106,10 @@ TEST(LoadPicture, ReadsEachFormatByContentWhateverTheName) {
         for (const char* file : {"part.gif", "skin.bmp", "skin.rle", "noextension", "x.jpg"}) {
             SCOPED_TRACE(std::string(e.name) + " as " + file);
             write_file(at(file), e.encode(picture));
-            const PictureResult r = load_picture(at(file));
-            ASSERT_TRUE(r.ok()) << r.reason;
-            EXPECT_EQ(r.image.format(), QImage::Format_RGB32);
-            expect_same_pixels(r.image, picture.rgb());
+            const Result<QImage> r = load_picture(at(file));
+            ASSERT_TRUE(r.ok()) << r.message();
+            EXPECT_EQ(r.value().format(), QImage::Format_RGB32);
+            expect_same_pixels(r.value(), picture.rgb());
         }
     }
 }
@@ -119,10 +119,10 @@ TEST(LoadPicture, ReadsJpegByContent) {
     const auto at = [&](const std::string& name) { return (dir / name).string(); };
     const QImage image = test::solid(40, 30, 0x336699);
     write_file(at("jacket.gif"), jpeg_of(image));
-    const PictureResult r = load_picture(at("jacket.gif"));
-    ASSERT_TRUE(r.ok()) << r.reason;
-    EXPECT_EQ(r.image.size(), QSize(40, 30));
-    const QRgb c = r.image.pixel(20, 15);
+    const Result<QImage> r = load_picture(at("jacket.gif"));
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(r.value().size(), QSize(40, 30));
+    const QRgb c = r.value().pixel(20, 15);
     EXPECT_NEAR(qRed(c), 0x33, 3);
     EXPECT_NEAR(qGreen(c), 0x66, 3);
     EXPECT_NEAR(qBlue(c), 0x99, 3);
@@ -147,13 +147,13 @@ TEST(LoadPicture, DataEndingEarlyFails) {
             if (keep >= data.size()) continue;
             SCOPED_TRACE(name + " cut to " + std::to_string(keep) + " of " + std::to_string(data.size()));
             const std::string cut = data.substr(0, keep);
-            const PictureResult r =
+            const Result<QImage> r =
                 decode_picture(QByteArray(cut.data(), static_cast<qsizetype>(cut.size())));
             EXPECT_FALSE(r.ok());
-            EXPECT_TRUE(r.image.isNull());
-            EXPECT_FALSE(r.reason.empty());
+            EXPECT_FALSE(r.status().ok());
+            EXPECT_FALSE(r.status().reason().empty());
             if (keep > 60) {
-                EXPECT_EQ(r.reason, "picture data ends early (truncated file)");
+                EXPECT_EQ(r.status().reason(), "picture data ends early (truncated file)");
             }
         }
     }
@@ -180,13 +180,13 @@ TEST(LoadPicture, MissingClosingMarkerAloneIsNoTruncation) {
         {"progressive jpeg", jpeg_of(photo(64, 48), true), 2},
     };
     for (const Case& c : cases) {
-        const PictureResult whole = decode(c.data);
-        ASSERT_TRUE(whole.ok()) << c.name << ": " << whole.reason;
+        const Result<QImage> whole = decode(c.data);
+        ASSERT_TRUE(whole.ok()) << c.name << ": " << whole.message();
         for (std::size_t cut_bytes = 1; cut_bytes <= c.marker; ++cut_bytes) {
             SCOPED_TRACE(c.name + " without its last " + std::to_string(cut_bytes) + " bytes");
-            const PictureResult r = decode(c.data.substr(0, c.data.size() - cut_bytes));
-            ASSERT_TRUE(r.ok()) << r.reason;
-            expect_same_pixels(r.image, whole.image);
+            const Result<QImage> r = decode(c.data.substr(0, c.data.size() - cut_bytes));
+            ASSERT_TRUE(r.ok()) << r.message();
+            expect_same_pixels(r.value(), whole.value());
         }
     }
 }
@@ -196,8 +196,8 @@ TEST(LoadPicture, MissingClosingMarkerAloneIsNoTruncation) {
 TEST(LoadPicture, JpegWithStrayBytesBetweenSegmentsLoads) {
     for (bool progressive : {false, true}) {
         const std::string clean = jpeg_of(photo(40, 24), progressive);
-        const PictureResult expected = decode(clean);
-        ASSERT_TRUE(expected.ok()) << expected.reason;
+        const Result<QImage> expected = decode(clean);
+        ASSERT_TRUE(expected.ok()) << expected.message();
         const std::vector<std::size_t> starts = jpeg_segment_starts(clean);
         ASSERT_GE(starts.size(), 4u);
         for (std::size_t at : starts) {
@@ -206,9 +206,9 @@ TEST(LoadPicture, JpegWithStrayBytesBetweenSegmentsLoads) {
                              " stray bytes at " + std::to_string(at));
                 std::string data = clean;
                 data.insert(at, stray);
-                const PictureResult r = decode(data);
-                ASSERT_TRUE(r.ok()) << r.reason;
-                expect_same_pixels(r.image, expected.image);
+                const Result<QImage> r = decode(data);
+                ASSERT_TRUE(r.ok()) << r.message();
+                expect_same_pixels(r.value(), expected.value());
             }
         }
     }
@@ -225,9 +225,9 @@ TEST(LoadPicture, ProgressiveJpegMissingWholeScansIsTruncated) {
     ASSERT_GE(scans.size(), 3u) << "a progressive JPEG has several scans";
     for (std::size_t i = 1; i < scans.size(); ++i) {
         SCOPED_TRACE("cut before scan " + std::to_string(i + 1) + " of " + std::to_string(scans.size()));
-        const PictureResult r = decode(data.substr(0, scans[i]));
+        const Result<QImage> r = decode(data.substr(0, scans[i]));
         EXPECT_FALSE(r.ok());
-        EXPECT_EQ(r.reason, "picture data ends early (truncated file)");
+        EXPECT_EQ(r.status().reason(), "picture data ends early (truncated file)");
     }
 }
 
@@ -246,9 +246,10 @@ TEST(LoadPicture, JpegCutInsideASegmentEndingInTheEndMarkerBytesIsTruncated) {
     ASSERT_TRUE(decode(data).ok()) << "the comment alone harms nothing";
 
     const std::size_t cut = second_scan + comment.size() + payload.find("cd");
-    const PictureResult r = decode(data.substr(0, cut));
-    EXPECT_FALSE(r.ok()) << "loaded as " << r.image.width() << " x " << r.image.height();
-    EXPECT_EQ(r.reason, "picture data ends early (truncated file)");
+    const Result<QImage> r = decode(data.substr(0, cut));
+    EXPECT_FALSE(r.ok()) << "loaded as " << r.value_or(QImage()).width() << " x "
+                         << r.value_or(QImage()).height();
+    EXPECT_EQ(r.status().reason(), "picture data ends early (truncated file)");
 }
 
 // The colour a pixel of `png` is stored with, its alpha ignored: 8-bit samples,
@@ -349,13 +350,13 @@ TEST(LoadPicture, PngWithAlphaOrPaletteLoadsWithTheStoredColours) {
         png.interlaced = c.interlaced;
         png.palette = c.palette;
         png.samples = c.samples;
-        const PictureResult r = decode(test::png_file(png));
-        ASSERT_TRUE(r.ok()) << r.reason;
-        ASSERT_EQ(r.image.format(), QImage::Format_RGB32);
-        ASSERT_EQ(r.image.size(), QSize(37, 23));
+        const Result<QImage> r = decode(test::png_file(png));
+        ASSERT_TRUE(r.ok()) << r.message();
+        ASSERT_EQ(r.value().format(), QImage::Format_RGB32);
+        ASSERT_EQ(r.value().size(), QSize(37, 23));
         for (int y = 0; y < 23; ++y)
             for (int x = 0; x < 37; ++x)
-                ASSERT_EQ(r.image.pixel(x, y), stored_colour(png, x, y)) << x << "," << y;
+                ASSERT_EQ(r.value().pixel(x, y), stored_colour(png, x, y)) << x << "," << y;
     }
 }
 
@@ -385,13 +386,13 @@ TEST(LoadPicture, PngCutInsideItsImageDataIsTruncated) {
     cuts.insert(cuts.end(), idat_ends.begin(), idat_ends.end() - 1);  // between two IDAT chunks
     for (std::size_t keep : cuts) {
         SCOPED_TRACE("cut to " + std::to_string(keep) + " of " + std::to_string(data.size()));
-        const PictureResult r = decode(data.substr(0, keep));
+        const Result<QImage> r = decode(data.substr(0, keep));
         EXPECT_FALSE(r.ok());
-        EXPECT_EQ(r.reason, "picture data ends early (truncated file)");
+        EXPECT_EQ(r.status().reason(), "picture data ends early (truncated file)");
     }
-    const PictureResult whole = decode(data.substr(0, idat_ends.back()));
-    ASSERT_TRUE(whole.ok()) << whole.reason;
-    expect_same_pixels(whole.image, picture.rgb());
+    const Result<QImage> whole = decode(data.substr(0, idat_ends.back()));
+    ASSERT_TRUE(whole.ok()) << whole.message();
+    expect_same_pixels(whole.value(), picture.rgb());
 }
 
 // Damaged PNG data fails with libpng's reason; libpng's own complaint never reaches
@@ -431,10 +432,10 @@ TEST(LoadPicture, DamagedPngFailsWithItsReasonAndPrintsNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::internal::CaptureStderr();
-        const PictureResult r = decode(c.data);
+        const Result<QImage> r = decode(c.data);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_FALSE(r.ok());
-        EXPECT_EQ(r.reason, c.reason);
+        EXPECT_EQ(r.status().reason(), c.reason);
     }
     // A damaged chunk that only says something about the picture is dropped, as
     // libpng and Qt do: the picture loads.
@@ -447,10 +448,10 @@ TEST(LoadPicture, DamagedPngFailsWithItsReasonAndPrintsNothing) {
     noted.before_image = test::png_chunk("tEXt", std::string("Comment\0hello", 13));
     noted.before_image[noted.before_image.size() - 1] ^= 0x40;
     testing::internal::CaptureStderr();
-    const PictureResult r = decode(test::png_file(noted));
+    const Result<QImage> r = decode(test::png_file(noted));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    ASSERT_TRUE(r.ok()) << r.reason;
-    expect_same_pixels(r.image, picture.rgb());
+    ASSERT_TRUE(r.ok()) << r.message();
+    expect_same_pixels(r.value(), picture.rgb());
 }
 
 // A GIF89a whose colour `transparent` is marked transparent (a graphic control
@@ -480,10 +481,10 @@ TEST(LoadPicture, GifTransparentPixelsKeepTheirPaletteColour) {
         ASSERT_TRUE(raw.hasAlphaChannel());
         EXPECT_EQ(qAlpha(raw.pixel(0, static_cast<int>(transparent))), 0);
         // ... and the loaded picture shows it with its palette colour.
-        const PictureResult r = decode(gif);
-        ASSERT_TRUE(r.ok()) << r.reason;
-        EXPECT_EQ(r.image.format(), QImage::Format_RGB32);
-        expect_same_pixels(r.image, picture.rgb());
+        const Result<QImage> r = decode(gif);
+        ASSERT_TRUE(r.ok()) << r.message();
+        EXPECT_EQ(r.value().format(), QImage::Format_RGB32);
+        expect_same_pixels(r.value(), picture.rgb());
     }
 }
 
@@ -502,16 +503,16 @@ TEST(LoadPicture, DamagedDataLoadsOrFailsWithAReason) {
             const int flips = 1 + static_cast<int>(rng() % 4);
             for (int i = 0; i < flips; ++i) data[rng() % data.size()] = static_cast<char>(rng());
             if (round % 3 == 0) data.resize(rng() % data.size());
-            const PictureResult r =
+            const Result<QImage> r =
                 decode_picture(QByteArray(data.data(), static_cast<qsizetype>(data.size())));
             if (r.ok()) {
                 ++loads;
-                ASSERT_EQ(r.image.format(), QImage::Format_RGB32);
-                ASSERT_TRUE(r.reason.empty());
+                ASSERT_EQ(r.value().format(), QImage::Format_RGB32);
+                ASSERT_TRUE(r.status().reason().empty());
             } else {
                 ++failures;
-                ASSERT_TRUE(r.image.isNull());
-                ASSERT_FALSE(r.reason.empty());
+                ASSERT_FALSE(r.status().ok());
+                ASSERT_FALSE(r.status().reason().empty());
             }
         }
     }
@@ -536,9 +537,9 @@ TEST(LoadPicture, EachFailureHasItsOwnReason) {
         {"Face/folder.gif", "is a folder"},
     };
     for (const Case& c : cases) {
-        const PictureResult r = load_picture(at(c.path));
+        const Result<QImage> r = load_picture(at(c.path));
         EXPECT_FALSE(r.ok()) << c.path;
-        EXPECT_EQ(r.reason, c.reason) << c.path;
+        EXPECT_EQ(r.status().reason(), c.reason) << c.path;
     }
     EXPECT_FALSE(load_picture(at("Face/bmpish.gif")).ok());
     EXPECT_FALSE(load_picture(at("Face/pngish.gif")).ok());
@@ -557,10 +558,10 @@ TEST(SaveBmp, WritesUncompressed24BitAtThePathAsGiven) {
         EXPECT_EQ(bytes.substr(0, 2), "BM");
         EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 24);  // bits per pixel
         EXPECT_EQ(bytes.substr(30, 4), std::string(4, '\0'));  // no compression
-        const PictureResult back = load_picture(at(path));
-        ASSERT_TRUE(back.ok()) << back.reason;
-        EXPECT_EQ(back.image.size(), QSize(28, 28));
-        expect_same_pixels(back.image, picture.rgb());
+        const Result<QImage> back = load_picture(at(path));
+        ASSERT_TRUE(back.ok()) << back.message();
+        EXPECT_EQ(back.value().size(), QSize(28, 28));
+        expect_same_pixels(back.value(), picture.rgb());
     }
     // Only the named files exist: no extension added, no temporary files left.
     int files = 0;
@@ -573,7 +574,7 @@ TEST(SaveBmp, ReplacesAnExistingFileAndReportsUnwritablePaths) {
     const auto at = [&](const std::string& name) { return (dir / name).string(); };
     write_file(at("skin.bmp"), std::string(100000, 'x'));
     ASSERT_TRUE(save_bmp(test::solid(3, 2, 0xff00ff), at("skin.bmp")).ok());
-    EXPECT_EQ(load_picture(at("skin.bmp")).image.size(), QSize(3, 2));
+    EXPECT_EQ(load_picture(at("skin.bmp")).value_or(QImage()).size(), QSize(3, 2));
     const Status missing = save_bmp(test::solid(3, 2, 0), at("Nowhere/skin.bmp"));
     EXPECT_FALSE(missing.ok());
     EXPECT_EQ(missing.file(), at("Nowhere/skin.bmp"));
@@ -591,25 +592,25 @@ TEST(SaveBmp, PalettedImagesAreWrittenAsRgb) {
         for (int x = 0; x < picture.width; ++x) indexed.setPixel(x, y, picture.at(x, y));
     ASSERT_TRUE(save_bmp(indexed, at("p.bmp")).ok());
     EXPECT_EQ(static_cast<unsigned char>(read_file(at("p.bmp"))[28]), 24);
-    expect_same_pixels(load_picture(at("p.bmp")).image, picture.rgb());
+    expect_same_pixels(load_picture(at("p.bmp")).value_or(QImage()), picture.rgb());
 }
 
 TEST(EncodeBmp, GivesTheBytesThatSaveBmpWrites) {
     TempDir dir;
     const auto at = [&](const std::string& name) { return (dir / name).string(); };
     const Paletted picture = test::pattern(37, 11, kColours);
-    const EncodedPicture bmp = encode_bmp(picture.rgb());
-    ASSERT_TRUE(bmp.ok()) << bmp.reason;
+    const Result<QByteArray> bmp = encode_bmp(picture.rgb());
+    ASSERT_TRUE(bmp.ok()) << bmp.message();
     ASSERT_TRUE(save_bmp(picture.rgb(), at("saved.bmp")).ok());
-    EXPECT_EQ(bmp.bytes.toStdString(), read_file(at("saved.bmp")));
-    const PictureResult back = decode_picture(bmp.bytes);
-    ASSERT_TRUE(back.ok()) << back.reason;
-    expect_same_pixels(back.image, picture.rgb());
+    EXPECT_EQ(bmp.value().toStdString(), read_file(at("saved.bmp")));
+    const Result<QImage> back = decode_picture(bmp.value());
+    ASSERT_TRUE(back.ok()) << back.message();
+    expect_same_pixels(back.value(), picture.rgb());
 
-    const EncodedPicture none = encode_bmp(QImage());
+    const Result<QByteArray> none = encode_bmp(QImage());
     EXPECT_FALSE(none.ok());
-    EXPECT_TRUE(none.bytes.isEmpty());
-    EXPECT_EQ(none.reason, "no picture to write");
+    EXPECT_FALSE(none.status().ok());
+    EXPECT_EQ(none.status().reason(), "no picture to write");
 }
 
 std::uint32_t u32_at(const std::string& bytes, std::size_t at) {
@@ -624,9 +625,9 @@ std::uint32_t u32_at(const std::string& bytes, std::size_t at) {
 // has (Qt's default depends on it): the same pixels give the same bytes.
 TEST(EncodeBmp, TheSamePixelsGiveTheSameBytes) {
     const Paletted picture = test::pattern(37, 11, kColours);
-    const EncodedPicture plain = encode_bmp(picture.rgb());
-    ASSERT_TRUE(plain.ok()) << plain.reason;
-    const std::string bytes = plain.bytes.toStdString();
+    const Result<QByteArray> plain = encode_bmp(picture.rgb());
+    ASSERT_TRUE(plain.ok()) << plain.message();
+    const std::string bytes = plain.value().toStdString();
     EXPECT_EQ(u32_at(bytes, 38), 3780u);  // horizontal pixels per metre
     EXPECT_EQ(u32_at(bytes, 42), 3780u);  // vertical
     for (int dots_per_metre : {0, 2835, 3937, 11811}) {
@@ -635,7 +636,7 @@ TEST(EncodeBmp, TheSamePixelsGiveTheSameBytes) {
         image.setDotsPerMeterX(dots_per_metre);
         image.setDotsPerMeterY(dots_per_metre);
         image.setText(QStringLiteral("Comment"), QStringLiteral("made elsewhere"));
-        EXPECT_EQ(encode_bmp(image).bytes.toStdString(), bytes);
+        EXPECT_EQ(encode_bmp(image).value_or(QByteArray()).toStdString(), bytes);
     }
 }
 
@@ -657,28 +658,29 @@ TEST(EncodePicture, PngHoldsThePixelsAndTheSameHeaderValuesEverywhere) {
     TempDir dir;
     const auto at = [&](const std::string& name) { return (dir / name).string(); };
     const Paletted picture = test::pattern(37, 11, kColours);
-    const EncodedPicture png = encode_picture(picture.rgb(), PictureFormat::Png);
-    ASSERT_TRUE(png.ok()) << png.reason;
-    const std::string bytes = png.bytes.toStdString();
+    const Result<QByteArray> png = encode_picture(picture.rgb(), PictureFormat::Png);
+    ASSERT_TRUE(png.ok()) << png.message();
+    const std::string bytes = png.value().toStdString();
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     EXPECT_EQ(static_cast<int>(bytes[25]), 2) << "colour type RGB, no alpha";
     const std::size_t phys = png_chunk_at(bytes, "pHYs");
     ASSERT_NE(phys, std::string::npos);
     EXPECT_EQ(bytes.substr(phys + 8, 9), std::string("\0\0\x0e\xc4\0\0\x0e\xc4\x01", 9)) << "3780 per metre";
-    const PictureResult back = decode_picture(png.bytes);
-    ASSERT_TRUE(back.ok()) << back.reason;
-    expect_same_pixels(back.image, picture.rgb());
+    const Result<QImage> back = decode_picture(png.value());
+    ASSERT_TRUE(back.ok()) << back.message();
+    expect_same_pixels(back.value(), picture.rgb());
 
     QImage elsewhere = picture.rgb();
     elsewhere.setDotsPerMeterX(3937);
     elsewhere.setDotsPerMeterY(3937);
     elsewhere.setText(QStringLiteral("Comment"), QStringLiteral("made elsewhere"));
-    EXPECT_EQ(encode_picture(elsewhere, PictureFormat::Png).bytes.toStdString(), bytes);
+    EXPECT_EQ(encode_picture(elsewhere, PictureFormat::Png).value_or(QByteArray()).toStdString(), bytes);
 
     ASSERT_TRUE(save_picture(picture.rgb(), at("skin.bmp"), PictureFormat::Png).ok())
         << "the name does not decide";
     EXPECT_EQ(read_file(at("skin.bmp")), bytes);
-    EXPECT_EQ(encode_picture(picture.rgb(), PictureFormat::Bmp).bytes, encode_bmp(picture.rgb()).bytes);
+    EXPECT_EQ(encode_picture(picture.rgb(), PictureFormat::Bmp).value_or(QByteArray()),
+              encode_bmp(picture.rgb()).value_or(QByteArray()));
     const Status failed = save_picture(picture.rgb(), at("Nowhere/skin.png"), PictureFormat::Png);
     EXPECT_EQ(failed.message(), "Cannot write \"" + at("Nowhere/skin.png") + "\": folder not found");
 }

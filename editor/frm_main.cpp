@@ -32,6 +32,7 @@
 #include "skin/picture.h"
 #include "skin_file_dialog.h"
 #include "ui_frm_main.h"
+#include "version/version.h"
 #include "window_placement.h"
 
 using cvx::PartCategory;
@@ -40,6 +41,9 @@ frm_main::frm_main(const std::filesystem::path& folder, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::frm_main>()), catalogue_(folder) {
     cvx::init_editor_resources();
     ui_->setupUi(this);
+    // The title names the build's version ("v1.40").
+    setWindowTitle(
+        QStringLiteral("Corvatex v%1    by the Corvatex team").arg(QLatin1String(cvx::kVersionShort)));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(454, 420);
     setWindowIcon(QIcon(QStringLiteral(":/corvatex/corvatex.png")));

@@ -13,6 +13,7 @@
 #include "files/interrupt_cleanup.h"
 #include "files/path_text.h"
 #include "subcommands.h"
+#include "version/version.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
     char* qt_argv[] = {qt_name, nullptr};
     QCoreApplication application(qt_argc, qt_argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(kProgramName));
-    QCoreApplication::setApplicationVersion(QStringLiteral(CVX_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(cvx::kVersion));
 
     // On Windows the arguments come from the wide command line as UTF-8, the form in
     // which every path of this program is spelled (and read by Qt).
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
                       << " --help'.\n";
             return kExitUsage;
         }
-        std::cout << kProgramName << ' ' << CVX_VERSION << '\n';
+        std::cout << kProgramName << ' ' << cvx::kVersion << '\n';
         return kExitSuccess;
     }
     for (const Subcommand& s : kSubcommands)

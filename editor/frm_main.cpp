@@ -34,6 +34,7 @@
 #include "skin/picture.h"
 #include "skin_file_dialog.h"
 #include "ui_frm_main.h"
+#include "version/version.h"
 #include "window_placement.h"
 #include "zoom_opener.h"
 
@@ -49,6 +50,9 @@ frm_main::frm_main(cvx::StartCatalogue start, QWidget* parent)
       start_(std::move(start)) {
     cvx::init_editor_resources();
     ui_->setupUi(this);
+    // The title names the build's version ("v1.40").
+    setWindowTitle(
+        QStringLiteral("Corvatex v%1    by the Corvatex team").arg(QLatin1String(cvx::kVersionShort)));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(454, 420);
     setWindowIcon(QIcon(QStringLiteral(":/corvatex/corvatex.png")));

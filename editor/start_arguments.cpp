@@ -4,10 +4,7 @@
 #include <system_error>
 
 #include "files/path_text.h"
-
-#ifndef CVX_VERSION
-#error "CVX_VERSION must be defined by the build"
-#endif
+#include "version/version.h"
 
 namespace cvx {
 
@@ -76,7 +73,7 @@ std::optional<int> answer_help_or_version(const std::vector<std::string>& argume
     if (*asked == "--help")
         out << kHelp;
     else
-        out << "corvatex " << CVX_VERSION << '\n';
+        out << "corvatex " << kVersion << '\n';
     out.flush();
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bytes/little_endian.h"
 #include "fuzz_check.h"
 #include "memory_file.h"
 #include "sample_memory.h"
@@ -27,7 +28,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     static const fuzz::MemoryFile sdt_file("sfx.SDT"), raw_file("sfx.RAW"), wav_file("sfx.wav");
-    const std::size_t sdt_size = std::min<std::size_t>(size - 2, data[0] | data[1] << 8);
+    const std::size_t sdt_size = std::min<std::size_t>(size - 2, cvx::read_le16(data));
     const std::uint8_t* raw = data + 2 + sdt_size;
     const std::size_t raw_size = size - 2 - sdt_size;
     sdt_file.fill(data + 2, sdt_size);

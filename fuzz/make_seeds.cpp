@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bytes/little_endian.h"
 #include "soundbank/formats.h"
 #include "test_support/picture_fixtures.h"
 
@@ -30,10 +31,17 @@ void seed(const std::string& target, const std::string& name, const std::string&
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A value's bytes, lowest first.
+std::string le16(std::uint16_t v) {
+    unsigned char b[2];
+    cvx::write_le16(b, v);
+    return std::string(b, b + 2);
+}
+
 std::string le32(std::uint32_t v) {
-    std::string s;
-    cvx::test::put32(s, v);
-    return s;
+    unsigned char b[4];
+    cvx::write_le32(b, v);
+    return std::string(b, b + 4);
 }
 
 std::string sdt(std::initializer_list<cvx::SdtRecord> records) {
@@ -47,20 +55,13 @@ std::string sdt(std::initializer_list<cvx::SdtRecord> records) {
 
 // The bank_extract input: two bytes of index length, the index, the sample file.
 std::string bank(const std::string& index, const std::string& raw) {
-    std::string s;
-    s += static_cast<char>(index.size() & 0xff);
-    s += static_cast<char>(index.size() >> 8);
-    return s + index + raw;
+    return le16(static_cast<std::uint16_t>(index.size())) + index + raw;
 }
 
 std::string wav(std::uint32_t data_size, std::uint32_t rate, const std::string& sample) {
     const cvx::WavHeaderBytes h = cvx::write_wav_header(
         cvx::make_wav_header(static_cast<std::int32_t>(data_size), static_cast<std::int32_t>(rate)));
     return std::string(reinterpret_cast<const char*>(h.data()), h.size()) + sample;
-}
-
-std::string le16(std::uint16_t v) {
-    return std::string{static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
 }
 
 // A RIFF WAVE file of the given chunks, and one chunk (padded to an even length).

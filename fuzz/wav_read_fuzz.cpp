@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bytes/little_endian.h"
 #include "fuzz_check.h"
 #include "memory_file.h"
 #include "sample_memory.h"
@@ -28,11 +29,6 @@
 #include "soundbank/failure.h"
 
 namespace {
-
-std::uint32_t le32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 // One mono integer PCM sample of `bytes` bytes as 16 bits, by a formula of its own.
 std::int16_t expected_pcm(const std::uint8_t* p, std::size_t bytes) {
@@ -70,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (readable && !plan.samples.by_chunks) {
         // No RIFF WAVE file: the fixed places of the canonical header.
         FUZZ_CHECK(size >= cvx::kWavHeaderBytes);
-        FUZZ_CHECK(plan.samples.sample_rate == le32(data + 24));
-        FUZZ_CHECK(plan.samples.data_size == le32(data + 40));
+        FUZZ_CHECK(plan.samples.sample_rate == cvx::read_le32(data + 24));
+        FUZZ_CHECK(plan.samples.data_size == cvx::read_le32(data + 40));
         FUZZ_CHECK(plan.samples.data_offset == 44 && !plan.decoder);
     }
     if (readable && plan.samples.by_chunks) {

@@ -6,6 +6,7 @@
 #include <QImageWriter>
 #include <cstdint>
 
+#include "bytes/little_endian.h"
 #include "catalogue/file_access.h"
 #include "jpeg_check.h"
 #include "png_check.h"
@@ -20,11 +21,6 @@ constexpr const char* kNotPicture = "not a BMP, GIF, JPEG or PNG picture";
 
 Status truncated() { return Status::failure(kTruncated); }
 
-std::uint32_t u16le(const unsigned char* p) { return p[0] | (p[1] << 8); }
-std::uint32_t u32le(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
 // Qt's BMP reader fills rows it could not read with whatever memory held, and
 // reports success. So the data must be long enough for every row the header
 // announces: the row bytes for uncompressed pictures, the whole run-length stream
@@ -32,22 +28,22 @@ std::uint32_t u32le(const unsigned char* p) {
 // Succeeds when the data is complete.
 Status check_bmp(const unsigned char* d, std::size_t n) {
     if (n < 18) return truncated();
-    const std::uint32_t offset = u32le(d + 10);
-    const std::uint32_t header = u32le(d + 14);
+    const std::uint32_t offset = read_le32(d + 10);
+    const std::uint32_t header = read_le32(d + 14);
     if (n < 14ull + header || header < 12)
         return header < 12 ? Status::failure("damaged picture: bad BMP header") : truncated();
     std::int64_t width, height;
     std::uint32_t bits, compression = 0;
     if (header == 12) {
-        width = u16le(d + 18);
-        height = static_cast<std::int16_t>(u16le(d + 20));
-        bits = u16le(d + 24);
+        width = read_le16(d + 18);
+        height = static_cast<std::int16_t>(read_le16(d + 20));
+        bits = read_le16(d + 24);
     } else {
         if (header < 16) return Status::failure("damaged picture: bad BMP header");
-        width = static_cast<std::int32_t>(u32le(d + 18));
-        height = static_cast<std::int32_t>(u32le(d + 22));
-        bits = u16le(d + 28);
-        if (header >= 20) compression = u32le(d + 30);
+        width = static_cast<std::int32_t>(read_le32(d + 18));
+        height = static_cast<std::int32_t>(read_le32(d + 22));
+        bits = read_le16(d + 28);
+        if (header >= 20) compression = read_le32(d + 30);
     }
     if (width <= 0 || height == 0) return Status::failure("damaged picture: bad BMP size");
     const std::int64_t rows = height < 0 ? -height : height;
@@ -176,7 +172,7 @@ Status check_gif(const unsigned char* d, std::size_t n) {
             if (!skip_sub_blocks()) return truncated();
         } else if (block == 0x2C) {  // image descriptor
             if (p + 9 > n) return truncated();
-            if (u16le(d + p + 4) == 0 || u16le(d + p + 6) == 0)
+            if (read_le16(d + p + 4) == 0 || read_le16(d + p + 6) == 0)
                 return Status::failure("damaged picture: the GIF image has no width or no height");
             const unsigned char packed = d[p + 8];
             p += 9;

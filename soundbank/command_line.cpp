@@ -6,10 +6,7 @@
 
 #include "console_close.h"
 #include "failure.h"
-
-#ifndef CVX_VERSION
-#error "CVX_VERSION must be defined by the build"
-#endif
+#include "version/version.h"
 
 namespace cvx {
 
@@ -40,7 +37,7 @@ CommandLine handle_command_line(int argc, const char* const* argv, const ToolUsa
         return {0, false, {}};
     }
     if (argc == 2 && first == "--version") {
-        out << usage.name << ' ' << CVX_VERSION << '\n';
+        out << usage.name << ' ' << kVersion << '\n';
         out.flush();
         return {0, false, {}};
     }

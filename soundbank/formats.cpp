@@ -4,29 +4,11 @@
 #include <limits>
 #include <utility>
 
+#include "bytes/little_endian.h"
 #include "files/message_text.h"
 
 namespace cvx {
 namespace {
-
-std::uint32_t get_u32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-std::uint16_t get_u16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-
-void put_u32(unsigned char* p, std::uint32_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-    p[2] = static_cast<unsigned char>(v >> 16);
-    p[3] = static_cast<unsigned char>(v >> 24);
-}
-
-void put_u16(unsigned char* p, std::uint16_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
 
 // Two's complement conversions, well defined in C++20.
 std::int32_t as_signed(std::uint32_t v) { return static_cast<std::int32_t>(v); }
@@ -51,22 +33,22 @@ int hex_digit(char c) {
 SdtRecord read_sdt_record(const SdtRecordBytes& bytes) {
     const unsigned char* p = bytes.data();
     SdtRecord r;
-    r.offset = as_signed(get_u32(p + 0));
-    r.size = as_signed(get_u32(p + 4));
-    r.sample_rate = as_signed(get_u32(p + 8));
-    r.unknown1 = as_signed(get_u32(p + 12));
-    r.unknown2 = as_signed(get_u32(p + 16));
+    r.offset = as_signed(read_le32(p + 0));
+    r.size = as_signed(read_le32(p + 4));
+    r.sample_rate = as_signed(read_le32(p + 8));
+    r.unknown1 = as_signed(read_le32(p + 12));
+    r.unknown2 = as_signed(read_le32(p + 16));
     return r;
 }
 
 SdtRecordBytes write_sdt_record(const SdtRecord& record) {
     SdtRecordBytes bytes{};
     unsigned char* p = bytes.data();
-    put_u32(p + 0, as_unsigned(record.offset));
-    put_u32(p + 4, as_unsigned(record.size));
-    put_u32(p + 8, as_unsigned(record.sample_rate));
-    put_u32(p + 12, as_unsigned(record.unknown1));
-    put_u32(p + 16, as_unsigned(record.unknown2));
+    write_le32(p + 0, as_unsigned(record.offset));
+    write_le32(p + 4, as_unsigned(record.size));
+    write_le32(p + 8, as_unsigned(record.sample_rate));
+    write_le32(p + 12, as_unsigned(record.unknown1));
+    write_le32(p + 16, as_unsigned(record.unknown2));
     return bytes;
 }
 
@@ -92,18 +74,18 @@ WavHeader read_wav_header(const WavHeaderBytes& bytes) {
     const unsigned char* p = bytes.data();
     WavHeader h;
     get_tag(p + 0, h.riff_id);
-    h.riff_size = get_u32(p + 4);
+    h.riff_size = read_le32(p + 4);
     get_tag(p + 8, h.wave_id);
     get_tag(p + 12, h.fmt_id);
-    h.fmt_size = get_u32(p + 16);
-    h.format_tag = get_u16(p + 20);
-    h.channels = get_u16(p + 22);
-    h.sample_rate = get_u32(p + 24);
-    h.byte_rate = get_u32(p + 28);
-    h.block_align = get_u16(p + 32);
-    h.bits_per_sample = get_u16(p + 34);
+    h.fmt_size = read_le32(p + 16);
+    h.format_tag = read_le16(p + 20);
+    h.channels = read_le16(p + 22);
+    h.sample_rate = read_le32(p + 24);
+    h.byte_rate = read_le32(p + 28);
+    h.block_align = read_le16(p + 32);
+    h.bits_per_sample = read_le16(p + 34);
     get_tag(p + 36, h.data_id);
-    h.data_size = get_u32(p + 40);
+    h.data_size = read_le32(p + 40);
     return h;
 }
 
@@ -111,18 +93,18 @@ WavHeaderBytes write_wav_header(const WavHeader& h) {
     WavHeaderBytes bytes{};
     unsigned char* p = bytes.data();
     put_tag(p + 0, h.riff_id);
-    put_u32(p + 4, h.riff_size);
+    write_le32(p + 4, h.riff_size);
     put_tag(p + 8, h.wave_id);
     put_tag(p + 12, h.fmt_id);
-    put_u32(p + 16, h.fmt_size);
-    put_u16(p + 20, h.format_tag);
-    put_u16(p + 22, h.channels);
-    put_u32(p + 24, h.sample_rate);
-    put_u32(p + 28, h.byte_rate);
-    put_u16(p + 32, h.block_align);
-    put_u16(p + 34, h.bits_per_sample);
+    write_le32(p + 16, h.fmt_size);
+    write_le16(p + 20, h.format_tag);
+    write_le16(p + 22, h.channels);
+    write_le32(p + 24, h.sample_rate);
+    write_le32(p + 28, h.byte_rate);
+    write_le16(p + 32, h.block_align);
+    write_le16(p + 34, h.bits_per_sample);
     put_tag(p + 36, h.data_id);
-    put_u32(p + 40, h.data_size);
+    write_le32(p + 40, h.data_size);
     return bytes;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bytes/little_endian.h"
+
 namespace cvx {
 namespace {
 
@@ -229,9 +231,7 @@ void convert_frames(const SampleDecoder& decoder, const unsigned char* in, std::
             }
             value = average_of(sum, decoder.channels);
         }
-        const auto bits = static_cast<std::uint16_t>(value);
-        out[0] = static_cast<unsigned char>(bits);
-        out[1] = static_cast<unsigned char>(bits >> 8);
+        write_le16(out, static_cast<std::uint16_t>(value));
         out += 2;
     }
 }

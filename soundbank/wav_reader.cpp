@@ -6,17 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "bytes/little_endian.h"
 #include "failure.h"
 
 namespace cvx {
 namespace {
-
-std::uint32_t le32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 bool is_tag(const unsigned char* p, const char (&tag)[5]) { return std::memcmp(p, tag, 4) == 0; }
 
@@ -80,17 +74,18 @@ WavFormat read_format(ByteWindow& bytes, std::int64_t at, std::uint32_t size, st
                 file_note(name, "the file ends inside its \"fmt \" chunk"));
 
     WavFormat format;
-    format.format_tag = le16(&fmt[0]);
-    format.channels = le16(&fmt[2]);
-    format.sample_rate = le32(&fmt[4]);
-    format.bits_per_sample = le16(&fmt[14]);
+    format.format_tag = read_le16(&fmt[0]);
+    format.channels = read_le16(&fmt[2]);
+    format.sample_rate = read_le32(&fmt[4]);
+    format.bits_per_sample = read_le16(&fmt[14]);
     if (format.format_tag == kFormatExtensible) {
         if (size < kExtensibleFormat)
             fail_io(kErrorInvalidData, invalid,
                     file_note(name, "its \"fmt \" chunk of the extensible format (tag 0xFFFE) has " +
                                         std::to_string(size) + " bytes, fewer than 40"));
         format.extensible = true;
-        if (std::memcmp(&fmt[26], kTagGuidTail, sizeof kTagGuidTail) == 0) format.format_tag = le16(&fmt[24]);
+        if (std::memcmp(&fmt[26], kTagGuidTail, sizeof kTagGuidTail) == 0)
+            format.format_tag = read_le16(&fmt[24]);
     }
     if (format.channels == 0)
         fail_io(kErrorInvalidData, invalid, file_note(name, "its \"fmt \" chunk says 0 channels"));
@@ -107,9 +102,9 @@ WavSamples read_wav_samples(File& wav, std::string_view name) {
         if (bytes.head_size() < kCanonicalHeader)
             fail_io(kErrorReadBeyondEnd, Where::current(),
                     file_note(name, "the file ends before the end of its 44-byte header"));
-        samples.sample_rate = le32(head + 24);
+        samples.sample_rate = read_le32(head + 24);
         samples.data_offset = kCanonicalHeader;
-        samples.data_size = le32(head + 40);
+        samples.data_size = read_le32(head + 40);
         return samples;
     }
 
@@ -123,7 +118,7 @@ WavSamples read_wav_samples(File& wav, std::string_view name) {
             fail_io(kErrorReadBeyondEnd, Where::current(),
                     file_note(name, format ? "the file ends before its \"data\" chunk"
                                            : "the file ends before its \"fmt \" chunk"));
-        const std::uint32_t size = le32(chunk + 4);
+        const std::uint32_t size = read_le32(chunk + 4);
         const std::int64_t body = at + static_cast<std::int64_t>(sizeof chunk);
         std::uint64_t length = size;
         if (is_tag(chunk, "fmt ") && !format) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "cli_runner.h"
+#include "version/version.h"
 
 namespace cvx::test {
 namespace {
@@ -37,7 +38,7 @@ TEST(Program, EverySubcommandHasHelp) {
 TEST(Program, Version) {
     const CliResult run = run_cli({"--version"});
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.out, std::string("corvatex-cli ") + CVX_VERSION + "\n");
+    EXPECT_EQ(run.out, std::string("corvatex-cli ") + cvx::kVersion + "\n");
     EXPECT_EQ(run.err, "");
 }
 

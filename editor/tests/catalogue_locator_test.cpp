@@ -16,6 +16,7 @@
 #include "catalogue_search/catalogue_locator.h"
 #include "catalogue_search/catalogue_messages.h"
 #include "editor/start_arguments.h"
+#include "version/version.h"
 
 namespace {
 
@@ -607,7 +608,7 @@ TEST(StartArguments, HelpAndVersionAnswerOnStandardOutput) {
                 break;
             case Answer::Version:
                 EXPECT_EQ(exit_code, std::optional(0));
-                EXPECT_EQ(out.str(), "corvatex " CVX_VERSION "\n");
+                EXPECT_EQ(out.str(), std::string("corvatex ") + cvx::kVersion + "\n");
                 EXPECT_EQ(err.str(), "");
                 break;
             case Answer::UsageError:

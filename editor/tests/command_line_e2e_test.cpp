@@ -9,6 +9,7 @@
 
 #include "test_support/child_process.h"
 #include "test_support/temp_dir.h"
+#include "version/version.h"
 
 namespace cvx::test {
 namespace {
@@ -24,7 +25,7 @@ TEST(EditorCommandLine, HelpAndVersionNeedNoDisplay) {
     };
     const Row rows[] = {
         {{"--help"}, 0, "Usage: corvatex [FOLDER] [PICTURE]\n", ""},
-        {{"--version"}, 0, "corvatex " CVX_VERSION "\n", ""},
+        {{"--version"}, 0, std::string("corvatex ") + kVersion + "\n", ""},
         {{"--version", "extra"}, 2, "", "Try 'corvatex --help'."},
     };
     for (const Row& row : rows) {

@@ -8,6 +8,8 @@
 # Usage: e2e_drive.sh <corvatex> <workdir> <key> <out>
 set -euo pipefail
 corvatex=$1 workdir=$2 key=$3 out=$4
+# shellcheck source=../../test_support/x11_session.sh
+. "$(dirname "$0")/../../test_support/x11_session.sh"
 
 cd "$workdir"
 started=$(date +%s%N)
@@ -15,39 +17,20 @@ started=$(date +%s%N)
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-find_window() {  # <title regex>: waits up to 30 s for a visible window with that title
-  timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -1
-}
-
-# Waits up to 30 s until window <id> shows the same twice in a row, 0.2 s apart:
-# what a key or a focus change started has been drawn.
-settled() {
-  local last="" now
-  for _ in $(seq 150); do
-    now=$(import -window "$1" rgb:- 2>/dev/null | md5sum)
-    [ "$now" = "$last" ] && return 0
-    last=$now
-    sleep 0.2
-  done
-  echo "e2e: window $1 did not settle" >&2
-  return 1
-}
-
-main=$(find_window '^Corvatex v1\.40')
-[ -n "$main" ] || { echo "e2e: the main window did not appear" >&2; exit 1; }
+main=$(wait_window "$MAIN_TITLE_REGEX") || fail "the main window did not appear"
 # The splash window stands for 3000 ms before the main window shows.
 shown_ms=$(( ($(date +%s%N) - started) / 1000000 ))
-[ "$shown_ms" -ge 2900 ] || { echo "e2e: the main window showed after $shown_ms ms" >&2; exit 1; }
+[ "$shown_ms" -ge 2900 ] || fail "the main window showed after $shown_ms ms"
 xdotool windowfocus --sync "$main"
-settled "$main"
+# Each wait: what a key or a focus change started has been drawn.
+wait_settled "$main" || fail "the main window did not settle"
 xdotool key --delay 80 Tab "$key"        # com_face -> com_jacket, pick the next entry
-settled "$main"
+wait_settled "$main" || fail "the main window did not settle after Tab $key"
 xdotool key --delay 80 Tab Tab Tab Tab Tab Tab Tab space   # ... -> but_save, press it
 
-dialog=$(find_window '^Save As$')
-[ -n "$dialog" ] || { echo "e2e: the save dialog did not appear" >&2; exit 1; }
+dialog=$(wait_window '^Save As$') || fail "the save dialog did not appear"
 xdotool windowfocus --sync "$dialog"
-settled "$dialog"
+wait_settled "$dialog" || fail "the save dialog did not settle"
 xdotool type --delay 20 "$out"
 xdotool key Return
 
@@ -56,5 +39,4 @@ for _ in $(seq 100); do
   [ -f "$out" ] && [ "$(stat -c %s "$out")" -eq 196662 ] && exit 0
   sleep 0.2
 done
-echo "e2e: $out was not written" >&2
-exit 1
+fail "$out was not written"

@@ -15,7 +15,8 @@ set -euo pipefail
 built=$1 sample=$2
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-fail() { echo "find_catalogue_e2e: $*" >&2; exit 1; }
+# shellcheck source=../../test_support/x11_session.sh
+. "$(dirname "$0")/../../test_support/x11_session.sh"
 mkdir -p "$home/empty" "$home/skins" "$home/bin"
 cp -R "$sample" "$home/skins/catalogue"
 cp "$built" "$home/bin/corvatex"
@@ -23,30 +24,30 @@ corvatex=$home/bin/corvatex
 export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
 
 # start <title regex> [arguments]: starts the editor (PROGRAM, else the copy) in
-# the empty folder and waits up to 30 s for a visible window with that title;
-# prints its id, ends the editor. With THEN set to another title regex, it waits
-# for that window too, after the first, and prints nothing unless both showed.
+# the empty folder and waits for a visible window with that title; prints its id,
+# ends the editor. With THEN set to another title regex, it waits for that window
+# too, after the first, and prints nothing unless both showed.
 start() {
   local title=$1 program=${PROGRAM:-$corvatex}
   shift
   (cd "$home/empty" && exec "$program" "$@" 2>"$home/stderr") &
   local pid=$!
   local window
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name "$title" | head -1) || true
+  window=$(wait_window "$title") || true
   if [ -n "$window" ] && [ -n "${THEN:-}" ]; then
-    timeout 30 xdotool search --sync --onlyvisible --name "$THEN" >/dev/null 2>&1 || window=""
+    wait_window "$THEN" >/dev/null || window=""
   fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   echo "$window"
 }
 
-[ -n "$(start '^Corvatex v1\.40' ../skins/catalogue)" ] ||
+[ -n "$(start "$MAIN_TITLE_REGEX" ../skins/catalogue)" ] ||
   fail "no main window with the catalogue named on the command line"
 grep -q "$home/skins/catalogue" "$XDG_CONFIG_HOME/corvatex/corvatex.conf" ||
   fail "the catalogue used was not remembered"
 
-[ -n "$(start '^Corvatex v1\.40')" ] || fail "no main window on the catalogue used last"
+[ -n "$(start "$MAIN_TITLE_REGEX")" ] || fail "no main window on the catalogue used last"
 
 passed_over="corvatex: the catalogue used last is passed over: \"$home/skins/catalogue\" no longer reads: "
 rm -rf "$home/skins/catalogue/Pocket"
@@ -56,14 +57,14 @@ grep -qF "$passed_over" "$home/stderr" || fail "no line on standard error for th
 
 mkdir -p "$XDG_DATA_HOME/corvatex"
 cp -R "$sample" "$XDG_DATA_HOME/corvatex/catalogue"
-[ -n "$(THEN='^Corvatex$' start '^Corvatex v1\.40')" ] ||
+[ -n "$(THEN='^Corvatex$' start "$MAIN_TITLE_REGEX")" ] ||
   fail "no main window on the working catalogue past the broken one, or no message saying so"
 [ "$(grep -cF "$passed_over" "$home/stderr")" = 1 ] || fail "not one line on standard error: $(cat "$home/stderr")"
 
 # The build tree's program: the catalogue the copy used last is not its own, and
 # the working catalogue is made from build/share/corvatex/catalogue.
 rm -rf "$XDG_DATA_HOME/corvatex"
-[ -n "$(PROGRAM=$built start '^Corvatex v1\.40')" ] ||
+[ -n "$(PROGRAM=$built start "$MAIN_TITLE_REGEX")" ] ||
   fail "no main window on a working catalogue made by the build tree's corvatex: $(cat "$home/stderr")"
 diff -r "$sample" "$XDG_DATA_HOME/corvatex/catalogue" >/dev/null ||
   fail "the working catalogue is no copy of the starter catalogue"

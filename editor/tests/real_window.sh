@@ -43,128 +43,11 @@
 set -euo pipefail
 scenario=$1 corvatex=$2 workdir=$3 out=$4
 mkdir -p "$out"
+# shellcheck source=../../test_support/x11_session.sh
+. "$(dirname "$0")/../../test_support/x11_session.sh"
 
-fail() {
-  echo "real_window: $*" >&2
-  echo "visible windows:" >&2
-  for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-    echo "  $w '$(xdotool getwindowname "$w" 2>/dev/null)' $(client_rect "$w" 2>/dev/null)" >&2
-  done
-  exit 1
-}
-
-# "x y width height" of a window's client area on the screen.
-client_rect() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-                           /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
-}
-
-# Waits up to 30 s for a visible window of corvatex whose title matches <regex>
-# (and, when given, whose client area is <width> x <height>); prints its id.
-wait_window() {
-  local regex=$1 size=${2:-}
-  for _ in $(seq 150); do
-    for w in $(xdotool search --onlyvisible --class corvatex 2>/dev/null); do
-      xdotool getwindowname "$w" 2>/dev/null | grep -Eq "$regex" || continue
-      if [ -n "$size" ]; then
-        read -r _ _ cw ch < <(client_rect "$w" 2>/dev/null || echo 0 0 0 0)
-        [ "${cw}x${ch}" = "$size" ] || continue
-      fi
-      echo "$w"
-      return 0
-    done
-    sleep 0.2
-  done
-  return 1
-}
-
-# Waits up to 30 s for a visible window of any program titled exactly <title>.
-wait_titled() {
-  local w
-  for _ in $(seq 150); do
-    w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
-
-# Drags from the middle of window <from> to point <x> <y> of window <to>'s client
-# area in small steps, as a hand does, and lets go.
-drag() {
-  local fx fy fw fh tx ty _w _h i
-  read -r fx fy fw fh < <(client_rect "$1")
-  read -r tx ty _w _h < <(client_rect "$2")
-  fx=$((fx + fw / 2)) fy=$((fy + fh / 2)) tx=$((tx + $3)) ty=$((ty + $4))
-  xdotool mousemove --sync "$fx" "$fy" mousedown 1
-  for i in $(seq 1 20); do
-    xdotool mousemove $((fx + (tx - fx) * i / 20)) $((fy + (ty - fy) * i / 20))
-    sleep 0.05
-  done
-  sleep 0.3
-  xdotool mouseup 1
-}
-
-# Waits up to 30 s until window <id> is no longer visible.
-wait_gone() {
-  for _ in $(seq 150); do
-    xdotool search --onlyvisible --class corvatex 2>/dev/null | grep -qx "$1" || return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# Waits up to 30 s until window <id> of any program is no longer visible.
-wait_gone_titled() {
-  for _ in $(seq 150); do
-    xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$1" || return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# Clicks the left button at <x> <y> of window <id>'s client area.
-click() {
-  local x y _w _h
-  read -r x y _w _h < <(client_rect "$1")
-  xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
-}
-
-# Gives window <id> the keyboard focus (through the window manager when one runs).
-focus() {
-  if [ -n "${WINDOW_MANAGER:-}" ]; then
-    xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
-  else
-    xdotool windowfocus --sync "$1"
-  fi
-}
-
-# Writes window <id>'s client area, as the screen shows it, to <file> (PNG), with
-# the mouse pointer moved off every window (so nothing shows it lit up).
-shot() {
-  local x y w h
-  xdotool mousemove 0 0  # (--sync would wait for a move when it is there already)
-  wait_settled "$1" || fail "window $1 did not settle"
-  read -r x y w h < <(client_rect "$1")
-  import -window root -crop "${w}x${h}+${x}+${y}" +repage "png:$2"
-}
-
-# A checksum of window <id>'s client area as the screen shows it.
-screen_sum() {
-  local x y w h
-  read -r x y w h < <(client_rect "$1")
-  import -window root -crop "${w}x${h}+${x}+${y}" +repage rgb:- | md5sum
-}
-
-# Waits up to 30 s until window <id>'s client area no longer has checksum <sum>:
-# on a busy machine a window can take far longer than usual to show a change.
-wait_changed() {
-  for _ in $(seq 150); do
-    [ "$(screen_sum "$1")" != "$2" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
+# Waits for a visible window of corvatex (find_window's arguments); prints its id.
+editor_window() { wait_window --class corvatex "$@"; }
 
 # Presses <keys>, waits until window <id> shows a change, and writes it to <file>
 # as shot does.
@@ -181,35 +64,6 @@ key_then_shot() {
 wait_clipboard() {
   for _ in $(seq 150); do
     xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx "$1" && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# "x y width height" of window <id> with its frame (the window manager's
-# _NET_FRAME_EXTENTS around the client area; none on the bare X server).
-frame_rect() {
-  local x y w h l=0 r=0 t=0 b=0
-  read -r x y w h < <(client_rect "$1")
-  if [ -n "${WINDOW_MANAGER:-}" ]; then
-    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
-  fi
-  echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
-}
-
-# Waits up to 30 s until window <id> has settled: with a window manager it is
-# framed, and neither its place and size nor what its client area shows changed
-# between two looks 0.2 s apart.
-wait_settled() {
-  local last="" now
-  for _ in $(seq 150); do
-    if [ -n "${WINDOW_MANAGER:-}" ] && ! xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
-      sleep 0.2
-      continue
-    fi
-    now="$(frame_rect "$1") $(screen_sum "$1")"
-    [ "$now" = "$last" ] && return 0
-    last=$now
     sleep 0.2
   done
   return 1
@@ -246,10 +100,10 @@ face_list="$((8 + 16 + 40)) $((8 + 40 + 10))"
 
 case $scenario in
 completion)
-  main=$(wait_window '^Corvatex v1\.40') || fail "the main window did not appear"
+  main=$(editor_window "$MAIN_TITLE_REGEX") || fail "the main window did not appear"
   focus "$main"
   click "$main" $load_button
-  dialog=$(wait_window '^Open$') || fail "the open dialog did not appear"
+  dialog=$(editor_window '^Open$') || fail "the open dialog did not appear"
   focus "$dialog"
   name=$(cd "$workdir" && ls -- *.bmp | head -1)
   xdotool type --delay 60 "$name"
@@ -261,18 +115,18 @@ completion)
   xdotool key Return
   wait_gone "$dialog" || fail "the open dialog did not close"
   click "$main" $save_button
-  wait_window '^Save As$' >/dev/null || fail "the save dialog did not open"
+  editor_window '^Save As$' >/dev/null || fail "the save dialog did not open"
   ;;
 look)
-  splash=$(wait_window '' 454x342) || fail "the splash window did not appear"
+  splash=$(editor_window --size 454x342 '') || fail "the splash window did not appear"
   wait_settled "$splash" || fail "the splash window did not settle"
   hints "$splash" >"$out/splash.hints"
   shot "$splash" "$out/splash.png"
-  main=$(wait_window '^Corvatex v1\.40') || fail "the main window did not appear"
+  main=$(editor_window "$MAIN_TITLE_REGEX") || fail "the main window did not appear"
   focus "$main"
   shot "$main" "$out/main-before.png"
   click "$main" $about_picture
-  about=$(wait_window '' 299x219) || fail "the about window did not appear"
+  about=$(editor_window --size 299x219 '') || fail "the about window did not appear"
   wait_settled "$about" || fail "the about window did not settle"
   hints "$about" >"$out/about.hints"
   read -r mx my _ _ < <(client_rect "$main")
@@ -288,7 +142,7 @@ look)
   shot "$main" "$out/main-after.png"
   ;;
 undo)
-  main=$(wait_window '^Corvatex v1\.40') || fail "the main window did not appear"
+  main=$(editor_window "$MAIN_TITLE_REGEX") || fail "the main window did not appear"
   focus "$main"
   shot "$main" "$out/before.png"
   # The face list has the focus: Down picks the face after "normal".
@@ -299,7 +153,7 @@ undo)
   shot "$main" "$out/redone-y.png"
   ;;
 clipboard)
-  main=$(wait_window '^Corvatex v1\.40') || fail "the main window did not appear"
+  main=$(editor_window "$MAIN_TITLE_REGEX") || fail "the main window did not appear"
   focus "$main"
   click "$main" $preview
   xdotool key ctrl+c
@@ -315,27 +169,27 @@ clipboard)
   shot "$main" "$out/pasted-text.png"
   ;;
 drop)
-  main=$(wait_window '^Corvatex v1\.40') || fail "the main window did not appear"
+  main=$(editor_window "$MAIN_TITLE_REGEX") || fail "the main window did not appear"
   before=$(screen_sum "$main")
   "$DRAG_SOURCE" 860 40 "$workdir/drop.bmp" >"$out/drop1.result" 2>>"$out/drag_source.log" &
   source=$(wait_titled 'drag source') || fail "the drag source did not appear"
   drag "$source" "$main" $preview
-  wait_gone_titled "$source" || fail "the first drag did not end"
+  wait_gone "$source" || fail "the first drag did not end"
   wait_changed "$main" "$before" || fail "the drop changed nothing in the window"
   shot "$main" "$out/dropped.png"
   "$DRAG_SOURCE" 860 40 "$workdir/drop.bmp" "$workdir/paste.png" >"$out/drop2.result" 2>>"$out/drag_source.log" &
   source=$(wait_titled 'drag source') || fail "the second drag source did not appear"
   drag "$source" "$main" $preview
-  wait_gone_titled "$source" || fail "the second drag did not end"
+  wait_gone "$source" || fail "the second drag did not end"
   shot "$main" "$out/two.png"
   ;;
 zoom)
-  main=$(wait_window '^Corvatex v1\.40') || fail "the main window did not appear"
+  main=$(editor_window "$MAIN_TITLE_REGEX") || fail "the main window did not appear"
   focus "$main"
   read -r x y _ _ < <(client_rect "$main")
   set -- $preview
   xdotool mousemove --sync $((x + $1)) $((y + $2)) click --repeat 2 --delay 80 1
-  zoom=$(wait_window '^Skin zoom$') || fail "the zoom window did not appear"
+  zoom=$(editor_window '^Skin zoom$') || fail "the zoom window did not appear"
   wait_settled "$zoom" || fail "the zoom window did not settle"
   focus "$zoom"
   shot "$zoom" "$out/zoom-2x.png"
@@ -343,12 +197,11 @@ zoom)
   shot "$zoom" "$out/zoom-outlines.png"
   # The pointer on skin pixel (130, 40) of the picture, which fills the window's
   # client area down to the status line.
-  read -r zx zy zw zh < <(client_rect "$zoom")
+  read -r zx zy _ _ < <(client_rect "$zoom")
   before=$(screen_sum "$zoom")
   xdotool mousemove --sync $((zx + 130 * 2 + 1)) $((zy + 40 * 2 + 1))
   wait_changed "$zoom" "$before" || fail "the status line did not follow the pointer"
-  wait_settled "$zoom" || fail "the zoom window did not settle"
-  import -window root -crop "${zw}x${zh}+${zx}+${zy}" +repage "png:$out/zoom-status.png"
+  picture "$zoom" "$out/zoom-status.png"
   click "$main" $random_button
   shot "$main" "$out/main-random.png"
   shot "$zoom" "$out/zoom-random.png"
@@ -357,12 +210,12 @@ zoom)
   shot "$zoom" "$out/zoom-3x.png"
   ;;
 zoom-place)
-  main=$(wait_window '^Corvatex v1\.40') || fail "the main window did not appear"
+  main=$(editor_window "$MAIN_TITLE_REGEX") || fail "the main window did not appear"
   focus "$main"
   read -r x y _ _ < <(client_rect "$main")
   set -- $preview
   xdotool mousemove --sync $((x + $1)) $((y + $2)) click --repeat 2 --delay 80 1
-  zoom=$(wait_window '^Skin zoom$') || fail "the zoom window did not appear"
+  zoom=$(editor_window '^Skin zoom$') || fail "the zoom window did not appear"
   wait_settled "$zoom" || fail "the zoom window was not framed and placed"
   frame_rect "$main" >"$out/main.frame"
   frame_rect "$zoom" >"$out/zoom-first.frame"
@@ -371,16 +224,16 @@ zoom-place)
   wait_gone "$zoom" || fail "Escape did not close the zoom window"
   focus "$main"
   xdotool mousemove --sync $((x + $1)) $((y + $2)) click --repeat 2 --delay 80 1
-  zoom=$(wait_window '^Skin zoom$') || fail "the zoom window did not appear again"
+  zoom=$(editor_window '^Skin zoom$') || fail "the zoom window did not appear again"
   wait_settled "$zoom" || fail "the zoom window was not framed and placed again"
   frame_rect "$zoom" >"$out/zoom-again.frame"
   ;;
 hidpi)
-  main=$(wait_window '^Corvatex v1\.40') || fail "the main window did not appear"
+  main=$(editor_window "$MAIN_TITLE_REGEX") || fail "the main window did not appear"
   focus "$main"
   shot "$main" "$out/main.png"
   xdotool key ctrl+i
-  dialog=$(wait_window '^Import skin parts$') || fail "the import dialog did not appear"
+  dialog=$(editor_window '^Import skin parts$') || fail "the import dialog did not appear"
   wait_settled "$dialog" || fail "the import dialog did not settle"
   shot "$dialog" "$out/import.png"
   ;;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "test_support/tool_harness.h"
+#include "version/version.h"
 
 namespace cvx::test {
 namespace {
@@ -119,7 +120,7 @@ void expect_answer(const Program& program, const Case& c, const Outcome& outcome
             break;
         case Answer::Version:
             EXPECT_EQ(outcome.exit_code, 0);
-            EXPECT_EQ(outcome.out, program.name + " " CVX_VERSION "\n");
+            EXPECT_EQ(outcome.out, program.name + " " + kVersion + "\n");
             EXPECT_EQ(outcome.err, "");
             break;
         case Answer::UsageError:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "test_support/tool_harness.h"
+#include "version/version.h"
 #include "wine_runner.h"
 
 namespace cvx::test {
@@ -271,16 +272,16 @@ TEST(ConsoleToolsUnderWine, CarryAVersionResource) {
                                   cvx::test::wine::windows_program(tool.name + ".exe")},
                                  dir.path(), 60);
         EXPECT_EQ(result.exit_code, 0) << result.out;
-        const std::string version = CVX_VERSION;
+        const std::string version = cvx::kVersion;
         std::string fixed = version;
         for (std::size_t dots = std::count(version.begin(), version.end(), '.'); dots < 3; ++dots)
             fixed += ".0";
         EXPECT_EQ(
             cvx::test::wine::lines(result.out),
-            (std::vector<std::string>{"FILEVERSION " + fixed, std::string("CompanyName=") + CVX_PUBLISHER,
+            (std::vector<std::string>{"FILEVERSION " + fixed, std::string("CompanyName=") + cvx::kPublisher,
                                       "FileDescription=" + tool.description, "FileVersion=" + version,
                                       "InternalName=" + tool.name,
-                                      std::string("LegalCopyright=Copyright 2026 ") + CVX_PUBLISHER,
+                                      std::string("LegalCopyright=Copyright 2026 ") + cvx::kPublisher,
                                       "OriginalFilename=" + tool.name + ".exe", "ProductName=Corvatex",
                                       "ProductVersion=" + version}));
     }

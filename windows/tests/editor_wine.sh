@@ -36,54 +36,19 @@ export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscore
 wine=$(command -v wine || command -v wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 
-fail() {
-  echo "editor_wine: $*" >&2
-  echo "visible windows:" >&2
-  for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-    echo "  $w '$(xdotool getwindowname "$w" 2>/dev/null)'" >&2
-  done
-  import -window root "png:$out/failure.png" 2>/dev/null || true
-  exit 1
-}
+# Wine's windows take their time: every wait waits up to 60 s. A failure leaves
+# a picture of the screen beside the results.
+X11_WAIT_SECONDS=60 X11_FAILURE_SHOT=$out/failure.png
+# shellcheck source=../../test_support/x11_session.sh
+. "$(dirname "$0")/../../test_support/x11_session.sh"
 
-# Waits up to 60 s for a visible window titled exactly <title>; prints its id.
-wait_titled() {
-  local w
-  for _ in $(seq 300); do
-    w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
-
-screen_sum() { import -window root rgb:- | md5sum; }
-
-# Waits up to 30 s until the screen no longer has checksum <sum>.
-wait_changed() {
+# Waits until process <pid> has ended; returns 1 when it has not in time.
+wait_ended() {
   for _ in $(seq 150); do
-    [ "$(screen_sum)" != "$1" ] && return 0
+    kill -0 "$1" 2>/dev/null || return 0
     sleep 0.2
   done
   return 1
-}
-
-# Waits up to 30 s until the screen shows the same twice in a row, 0.2 s apart.
-wait_settled() {
-  local last="" now
-  for _ in $(seq 150); do
-    now=$(screen_sum)
-    [ "$now" = "$last" ] && return 0
-    last=$now
-    sleep 0.2
-  done
-  return 1
-}
-
-shot() {
-  xdotool mousemove 0 0
-  wait_settled || fail "the screen did not settle"
-  import -window root "png:$1"
 }
 
 finish() {
@@ -114,18 +79,18 @@ pid=$!
 
 case $scenario in
 start)
-  wait_titled 'Corvatex v1\.40    by the Corvatex team' >/dev/null || fail "the main window did not appear"
-  shot "$out/main.png"
+  wait_window "$MAIN_TITLE_REGEX" >/dev/null || fail "the main window did not appear"
+  shot root "$out/main.png"
   finish
   ;;
 main)
-  main=$(wait_titled 'Corvatex v1\.40    by the Corvatex team') || fail "the main window did not appear"
+  main=$(wait_window "$MAIN_TITLE_REGEX") || fail "the main window did not appear"
   xdotool windowfocus --sync "$main" 2>/dev/null || true
-  shot "$out/main.png"
-  before=$(screen_sum)
+  shot root "$out/main.png"
+  before=$(screen_sum root)
   xdotool key --window "$main" ctrl+r 2>/dev/null || xdotool key ctrl+r
-  wait_changed "$before" || fail "Ctrl+R changed nothing on the screen"
-  shot "$out/random.png"
+  wait_changed root "$before" || fail "Ctrl+R changed nothing on the screen"
+  shot root "$out/random.png"
   xdotool key ctrl+s
   dialog=""
   for _ in $(seq 150); do
@@ -140,7 +105,7 @@ main)
     [ -n "$focused" ] && [ "$focused" != "$main" ] && break
     sleep 0.2
   done
-  wait_settled || fail "the screen did not settle with the dialog"
+  wait_settled root || fail "the screen did not settle with the dialog"
   target=$("$wine" winepath -w "$workdir/saved.bmp" 2>/dev/null | tr -d '\r')
   # Pasted rather than typed: xdotool's made-up keys for letters outside the
   # keyboard's layout do not reach Wine, the clipboard carries any letter.
@@ -155,25 +120,17 @@ main)
   finish
   ;;
 close | filedialog)
-  main=$(wait_titled 'Corvatex v1\.40    by the Corvatex team') || fail "the main window did not appear"
+  main=$(wait_window "$MAIN_TITLE_REGEX") || fail "the main window did not appear"
   xdotool windowfocus --sync "$main" 2>/dev/null || true
-  shot "$out/main.png"
+  shot root "$out/main.png"
   xdotool key --window "$main" ctrl+s 2>/dev/null || xdotool key ctrl+s
-  wait_titled 'Save As' >/dev/null || fail "Ctrl+S showed no save dialog"
-  wait_settled || fail "the screen did not settle with the dialog"
+  dialog=$(wait_titled 'Save As') || fail "Ctrl+S showed no save dialog"
+  wait_settled root || fail "the screen did not settle with the dialog"
   xdotool key Escape
-  for _ in $(seq 150); do
-    xdotool search --onlyvisible --name '^Save As$' >/dev/null 2>&1 || break
-    sleep 0.2
-  done
-  xdotool search --onlyvisible --name '^Save As$' >/dev/null 2>&1 && fail "Escape left the save dialog open"
+  wait_gone "$dialog" || fail "Escape left the save dialog open"
   # WM_CLOSE to the program's windows, as closing it from the taskbar does.
   timeout 60 "$wine" taskkill /im corvatex.exe >/dev/null 2>&1 || true
-  for _ in $(seq 150); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end when asked to close"
+  wait_ended "$pid" || fail "the program did not end when asked to close"
   timeout 60 "$wineserver" -w 2>/dev/null || true
   export_settings "$out/corvatex.reg"
   if timeout 60 "$wine" reg query 'HKCU\Software\QtProject' >/dev/null 2>&1; then
@@ -184,14 +141,10 @@ close | filedialog)
   ;;
 nocatalogue)
   message=$(wait_titled 'Corvatex') || fail "no message titled Corvatex appeared"
-  shot "$out/message.png"
+  shot root "$out/message.png"
   xdotool windowfocus --sync "$message" 2>/dev/null || true
   xdotool key Escape
-  for _ in $(seq 150); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end after its start-up message"
+  wait_ended "$pid" || fail "the program did not end after its start-up message"
   ;;
 *)
   fail "unknown scenario $scenario"

@@ -3,7 +3,6 @@
 // starter catalogue; and what the start-up's message says when none holds one.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,8 +14,7 @@
 
 #include "catalogue_search/catalogue_locator.h"
 #include "catalogue_search/catalogue_messages.h"
-#include "editor/start_arguments.h"
-#include "version/version.h"
+#include "test_support/temp_dir.h"
 
 namespace {
 
@@ -180,9 +178,7 @@ const SearchCase kSearchCases[] = {
 
 class CatalogueSearchTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(root_.isValid()); }
-
-    fs::path at(const std::string& relative) const { return fs::path(root_.path().toStdString()) / relative; }
+    fs::path at(const std::string& relative) const { return root_.path() / relative; }
 
     cvx::CataloguePlaces places(const SearchCase& c) const {
         return {at("current"), c.argument_given ? std::optional(at("named")) : std::nullopt,
@@ -204,7 +200,7 @@ protected:
         }
     }
 
-    QTemporaryDir root_;
+    cvx::test::TempDir root_;
 };
 
 TEST_F(CatalogueSearchTest, TakesTheFirstPlaceThatHoldsACatalogue) {
@@ -532,104 +528,6 @@ TEST(CatalogueFolders, StarterCatalogueLiesBesideTheProgramsPrefix) {
     EXPECT_EQ(cvx::installed_starter_catalogue("/usr/bin"), fs::path("/usr/share/corvatex/catalogue"));
     EXPECT_EQ(cvx::installed_starter_catalogue("/opt/corvatex/bin"),
               fs::path("/opt/corvatex/share/corvatex/catalogue"));
-}
-
-TEST(StartArguments, AFolderIsAPlaceToLookAndAFileIsASkinToLoad) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const fs::path cwd = dir.path().toStdString();
-    fs::create_directories(cwd / "skins");
-    write_file(cwd / "skin.bmp", "BM");
-    write_file(cwd / "skins" / "other.gif", "GIF");
-
-    struct Row {
-        const char* what;
-        std::vector<std::string> arguments;
-        std::optional<fs::path> catalogue;
-        std::optional<fs::path> picture;
-    };
-    const Row rows[] = {
-        {"none", {}, std::nullopt, std::nullopt},
-        {"a folder", {"skins"}, cwd / "skins", std::nullopt},
-        {"an absolute folder", {(cwd / "skins").string()}, cwd / "skins", std::nullopt},
-        {"a picture", {"skin.bmp"}, std::nullopt, cwd / "skin.bmp"},
-        {"a folder, then a picture", {"skins", "skin.bmp"}, cwd / "skins", cwd / "skin.bmp"},
-        {"a picture, then more", {"skins/other.gif", "skins"}, std::nullopt, cwd / "skins/other.gif"},
-        // Only a folder that exists is a catalogue: anything else is a picture,
-        // which the editor then reports when it cannot read it.
-        {"a name that is nothing", {"typo"}, std::nullopt, cwd / "typo"},
-        {"a name that is nothing, then a folder", {"typo", "skins"}, std::nullopt, cwd / "typo"},
-        {"a folder, then a name that is nothing", {"skins", "typo.bmp"}, cwd / "skins", cwd / "typo.bmp"},
-        {"a name inside a file", {"skin.bmp/x"}, std::nullopt, cwd / "skin.bmp/x"},
-        {"an empty argument", {"", "skin.bmp"}, std::nullopt, cwd / "skin.bmp"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        const cvx::StartArguments got = cvx::read_start_arguments(row.arguments, cwd);
-        EXPECT_EQ(got.catalogue_folder, row.catalogue);
-        EXPECT_EQ(got.picture, row.picture);
-    }
-}
-
-// --help and --version end the run before any window exists, in the console
-// tools' form; among other arguments they are a usage error; without them the
-// editor starts.
-TEST(StartArguments, HelpAndVersionAnswerOnStandardOutput) {
-    enum class Answer { Help, Version, UsageError, Start };
-    struct Row {
-        std::vector<std::string> arguments;
-        Answer answer;
-    };
-    const Row rows[] = {
-        {{"--help"}, Answer::Help},
-        {{"--version"}, Answer::Version},
-        {{"--help", "skin.bmp"}, Answer::UsageError},
-        {{"catalogue", "--version"}, Answer::UsageError},
-        {{"--version", "--help"}, Answer::UsageError},
-        {{"-platform", "offscreen", "--help"}, Answer::UsageError},
-        {{}, Answer::Start},
-        {{"skin.bmp"}, Answer::Start},
-        {{"-help"}, Answer::Start},
-        {{"--helpful.bmp"}, Answer::Start},
-    };
-    for (const Row& row : rows) {
-        std::string what;
-        for (const std::string& a : row.arguments) what += " " + a;
-        SCOPED_TRACE("corvatex" + what);
-        std::ostringstream out, err;
-        const std::optional<int> exit_code = cvx::answer_help_or_version(row.arguments, out, err);
-        switch (row.answer) {
-            case Answer::Help:
-                EXPECT_EQ(exit_code, std::optional(0));
-                EXPECT_EQ(out.str().rfind("Usage: corvatex [FOLDER] [PICTURE]\n", 0), 0u) << out.str();
-                EXPECT_NE(out.str().find("corvatex --help | --version\n"), std::string::npos) << out.str();
-                EXPECT_NE(out.str().find("\nExit codes: 0 "), std::string::npos) << out.str();
-                EXPECT_EQ(err.str(), "");
-                break;
-            case Answer::Version:
-                EXPECT_EQ(exit_code, std::optional(0));
-                EXPECT_EQ(out.str(), std::string("corvatex ") + cvx::kVersion + "\n");
-                EXPECT_EQ(err.str(), "");
-                break;
-            case Answer::UsageError:
-                EXPECT_EQ(exit_code, std::optional(2));
-                EXPECT_EQ(out.str(), "");
-                EXPECT_NE(err.str().find("takes no further arguments\n"), std::string::npos) << err.str();
-                EXPECT_NE(err.str().find("Try 'corvatex --help'.\n"), std::string::npos) << err.str();
-                break;
-            case Answer::Start:
-                EXPECT_EQ(exit_code, std::nullopt);
-                EXPECT_EQ(out.str() + err.str(), "");
-                break;
-        }
-    }
-    // Every line of the help fits a terminal of 80 columns.
-    std::ostringstream out, err;
-    cvx::answer_help_or_version({"--help"}, out, err);
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) {
-        EXPECT_LE(line.size(), 80u) << line;
-    }
 }
 
 }  // namespace

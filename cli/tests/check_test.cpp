@@ -8,52 +8,13 @@
 
 #include "cli_runner.h"
 #include "skin/picture.h"
+#include "test_support/catalogue_fixture.h"
+#include "test_support/picture_fixtures.h"
 
 namespace cvx::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-QImage solid(int width, int height, QRgb colour) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(0xff000000u | colour);
-    return image;
-}
-
-void save(const QImage& image, const fs::path& path) {
-    fs::create_directories(path.parent_path());
-    ASSERT_TRUE(save_bmp(image, path.string()).ok()) << path;
-}
-
-// An accessory of `width` x `height`: opaque (alpha black) in a 10 x 10 square.
-void save_accessory(const fs::path& folder, const std::string& name, int width, int height) {
-    QImage picture = solid(width, height, 0xffffff), alpha = solid(width, height, 0xffffff);
-    for (int y = 5; y < 15; ++y)
-        for (int x = 5; x < 15; ++x) {
-            picture.setPixel(x, y, 0xff3060c0u);
-            alpha.setPixel(x, y, 0xff000000u);
-        }
-    save(picture, folder / (name + ".gif"));
-    save(alpha, folder / (name + " alpha.gif"));
-}
-
-// A small catalogue that check finds nothing in: one part per category, of its part
-// size, accessories that follow the alpha convention, CR LF line ends.
-void make_clean_catalogue(const fs::path& root) {
-    const struct {
-        const char* folder;
-        int width, height;
-    } parts[] = {{"Face", 128, 128}, {"Jacket", 128, 256}, {"Pants", 64, 128},
-                 {"Pocket", 28, 28}, {"Shoes", 32, 72},    {"Hands", 32, 72}};
-    for (const auto& p : parts) {
-        save(solid(p.width, p.height, 0x804020), root / p.folder / "plain.gif");
-        write_file(root / p.folder / "content.txt", "plain\r\n");
-    }
-    save_accessory(root / "FaceAc", "mask", 128, 128);
-    write_file(root / "FaceAc/content.txt", "mask\r\n");
-    save_accessory(root / "JacketAc", "patch", 128, 256);
-    write_file(root / "JacketAc/content.txt", "patch\r\n");
-}
 
 struct Broken {
     const char* what;
@@ -69,7 +30,7 @@ class CheckFinding : public ::testing::TestWithParam<Broken> {};
 TEST_P(CheckFinding, ReportsExactlyThatOne) {
     const Broken& broken = GetParam();
     TempDir dir;
-    make_clean_catalogue(dir / "catalogue");
+    write_clean_catalogue(dir / "catalogue");
     broken.damage(dir / "catalogue");
     const auto before = snapshot(dir.path());
     const CliResult run = run_cli({"check", "-C", "catalogue"}, {dir.path()});
@@ -136,13 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
             1},
         Broken{"name the import refuses (special text)",
                [](const fs::path& r) {
-                   save(solid(28, 28, 0), r / "Pocket/<loaded skin>.gif");
+                   save_picture(solid(28, 28, 0), r / "Pocket/<loaded skin>.gif");
                    write_file(r / "Pocket/content.txt", "plain\r\n<loaded skin>\r\n");
                },
                "Pocket/content.txt:2: error: \"<loaded skin>\": the part import would refuse this name: ", 1},
         Broken{"name the import refuses (backslash)",
                [](const fs::path& r) {
-                   save(solid(32, 72, 0), r / "Hands/Left/glove.gif");
+                   save_picture(solid(32, 72, 0), r / "Hands/Left/glove.gif");
                    write_file(r / "Hands/content.txt", "plain\r\nleft\\glove\r\n");
                },
                "Hands/content.txt:2: error: \"left\\glove\": the part import would refuse this name: it "
@@ -151,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                1},
         Broken{"name the import refuses (quoted leading blank)",
                [](const fs::path& r) {
-                   save(solid(128, 128, 0), r / "Face/ old.gif");
+                   save_picture(solid(128, 128, 0), r / "Face/ old.gif");
                    write_file(r / "Face/content.txt", "plain\r\n\" old\"\r\n");
                },
                "Face/content.txt:2: error: \" old\": the part import would refuse this name: it begins with "
@@ -165,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                1},
         Broken{"name Windows cannot hold (colon)",
                [](const fs::path& r) {
-                   save(solid(64, 128, 0), r / "Pants/a:b.gif");
+                   save_picture(solid(64, 128, 0), r / "Pants/a:b.gif");
                    write_file(r / "Pants/content.txt", "plain\r\na:b\r\n");
                },
                "Pants/content.txt:2: error: \"a:b\": the part import would refuse this name: it contains "
@@ -180,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                "Jacket/content.txt:1: error: an empty name", 1},
         // warnings
         Broken{"picture of another size",
-               [](const fs::path& r) { save(solid(28, 29, 0), r / "Pocket/plain.gif"); },
+               [](const fs::path& r) { save_picture(solid(28, 29, 0), r / "Pocket/plain.gif"); },
                "Pocket/content.txt:1: warning: \"plain\": the picture \"Pocket/plain.gif\" is 28 x 29 "
                "pixels; Pocket "
                "parts are 28 x 28",
@@ -189,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](const fs::path& r) {
                    QImage picture = load_picture((r / "JacketAc/patch.gif").string()).value_or(QImage());
                    picture.setPixel(100, 200, 0xfffefefeu);
-                   save(picture, r / "JacketAc/patch.gif");
+                   save_picture(picture, r / "JacketAc/patch.gif");
                },
                "JacketAc/content.txt:1: warning: \"patch\": the picture \"JacketAc/patch.gif\" is not white "
                "at 1 pixel "
@@ -200,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                    QImage alpha = load_picture((r / "FaceAc/mask alpha.gif").string()).value_or(QImage());
                    alpha.setPixel(6, 7, 0xff808080u);
                    alpha.setPixel(8, 9, 0xff000001u);
-                   save(alpha, r / "FaceAc/mask alpha.gif");
+                   save_picture(alpha, r / "FaceAc/mask alpha.gif");
                },
                "FaceAc/content.txt:1: warning: \"mask\": the alpha picture \"FaceAc/mask alpha.gif\" has 2 "
                "pixels "
@@ -212,12 +173,12 @@ INSTANTIATE_TEST_SUITE_P(
         // notes
         Broken{"picture no list names",
                [](const fs::path& r) {
-                   save(solid(128, 128, 0), r / "Face/spare.GIF");
+                   save_picture(solid(128, 128, 0), r / "Face/spare.GIF");
                    write_file(r / "Face/readme.txt", "not a picture");
                },
                "Face/spare.GIF:0: note: no list entry names this picture", 0},
         Broken{"picture no list names, by its content",
-               [](const fs::path& r) { save(solid(64, 128, 0), r / "Pants/old.bmp"); },
+               [](const fs::path& r) { save_picture(solid(64, 128, 0), r / "Pants/old.bmp"); },
                "Pants/old.bmp:0: note: no list entry names this picture", 0},
         Broken{"LF line ends", [](const fs::path& r) { write_file(r / "Shoes/content.txt", "plain\n\n"); },
                "Shoes/content.txt:1: note: the line ends in LF, not CR LF; 1 more line does not end in CR LF "
@@ -232,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Check, ACleanCatalogueHasNoFinding) {
     TempDir dir;
-    make_clean_catalogue(dir / "catalogue");
+    write_clean_catalogue(dir / "catalogue");
     const CliResult run = run_cli({"check"}, {dir / "catalogue"});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, "");
@@ -269,8 +230,8 @@ TEST(Check, NamesOfEveryKindOfListFileFindTheirPicturesByTheirLetters) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        make_clean_catalogue(dir / "catalogue");
-        save(solid(128, 128, 0x336699), dir / "catalogue/Face" / c.picture);
+        write_clean_catalogue(dir / "catalogue");
+        save_picture(solid(128, 128, 0x336699), dir / "catalogue/Face" / c.picture);
         write_file(dir / "catalogue/Face/content.txt", c.list);
         const CliResult clean = run_cli({"check", "-C", "catalogue"}, {dir.path()});
         EXPECT_EQ(clean.exit_code, 0) << clean.err;
@@ -287,9 +248,9 @@ TEST(Check, NamesOfEveryKindOfListFileFindTheirPicturesByTheirLetters) {
 
 TEST(Check, FindingsInJsonAndInOrder) {
     TempDir dir;
-    make_clean_catalogue(dir / "catalogue");
+    write_clean_catalogue(dir / "catalogue");
     write_file(dir / "catalogue/Face/content.txt", "plain\nplain\r\nb\xe9\x62\xe9\r\n");
-    save(solid(10, 10, 0), dir / "catalogue/Face/extra.gif");
+    save_picture(solid(10, 10, 0), dir / "catalogue/Face/extra.gif");
     const CliResult run = run_cli({"check", "--json", "-C", "catalogue"}, {dir.path()});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.out,

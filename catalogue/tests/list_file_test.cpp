@@ -168,10 +168,10 @@ TEST(ListLineFor, QuotesExactlyTheEntriesThatWouldNotReadBackPlain) {
 // in files joined together), keeps them when the import adds a name; so does the
 // first name behind a file's own mark.
 TEST(ListLineFor, ANameThatBeginsWithTheBytesOfAMarkIsKept) {
-    for (const std::string data : {std::string("\xBE\x8D\n\xEF\xBB\xBF"
-                                               "a\"brue\","),
-                                   std::string("\xEF\xBB\xBF\xEF\xBB\xBF"
-                                               "a\r\nb\r\n")}) {
+    for (const std::string& data : {std::string("\xBE\x8D\n\xEF\xBB\xBF"
+                                                "a\"brue\","),
+                                    std::string("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                "a\r\nb\r\n")}) {
         std::vector<std::string> fields;
         ASSERT_TRUE(read_list_fields(data, fields));
         const Result<std::string> content = list_with_name(data, "new");

@@ -181,9 +181,12 @@ protected:
     fs::path at(const std::string& relative) const { return root_.path() / relative; }
 
     cvx::CataloguePlaces places(const SearchCase& c) const {
-        return {at("current"), c.argument_given ? std::optional(at("named")) : std::nullopt,
-                c.used_last_given ? std::optional(at("last")) : std::nullopt, at("data/corvatex/catalogue"),
-                at("prefix/share/corvatex/catalogue")};
+        return {at("current"),
+                c.argument_given ? std::optional(at("named")) : std::nullopt,
+                c.used_last_given ? std::optional(at("last")) : std::nullopt,
+                at("data/corvatex/catalogue"),
+                at("prefix/share/corvatex/catalogue"),
+                std::nullopt};
     }
 
     void lay_out(const SearchCase& c) const {
@@ -433,7 +436,9 @@ TEST_F(CatalogueSearchTest, APortableCopyLooksBesideItselfFirstAndMakesNothingEl
         for (const auto& candidate : search.looked_in) looked_in.push_back(candidate.place);
         EXPECT_EQ(looked_in, row.looked_in);
         ASSERT_EQ(search.found.has_value(), row.found.has_value());
-        if (row.found) EXPECT_EQ(search.looked_in.back().place, *row.found);
+        if (row.found) {
+            EXPECT_EQ(search.looked_in.back().place, *row.found);
+        }
         EXPECT_FALSE(search.made_working_copy);
         EXPECT_FALSE(fs::exists(at("data"))) << "nothing is made in the user's data folder";
     }

@@ -18,12 +18,12 @@ struct CliResult {
 };
 
 struct RunOptions {
-    std::filesystem::path folder;  // working folder; the test's own when empty
-    long file_size_limit = -1;     // largest file the program may write, in bytes; 0 or less: no limit
+    std::filesystem::path folder{};  // working folder; the test's own when empty
+    long file_size_limit = -1;       // largest file the program may write, in bytes; 0 or less: no limit
     // The home folder (HOME, and the XDG settings and data folders inside it); when
     // empty, a fresh empty one, so that no catalogue or settings of the user who runs
     // the tests is ever found.
-    std::filesystem::path home;
+    std::filesystem::path home{};
 };
 
 CliResult run_cli(const std::vector<std::string>& arguments, const RunOptions& options = {});

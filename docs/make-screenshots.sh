@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 corvatex=$(realpath "${1:-$root/build/editor/corvatex}")
 
 if [ -z "${CVX_IN_XVFB:-}" ]; then
-  CVX_IN_XVFB=1 XDG_CONFIG_HOME=$(mktemp -d) exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$corvatex"
+  CVX_IN_XVFB=1 XDG_CONFIG_HOME=$(mktemp -d) exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" "$corvatex"
 fi
 # shellcheck source=../test_support/x11_session.sh
 . "$root/test_support/x11_session.sh"

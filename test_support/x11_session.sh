@@ -5,6 +5,9 @@
 #
 #   . "$(dirname "$0")/../../test_support/x11_session.sh"
 #
+# Start the X server with -noreset (xvfb-run -s -noreset): a server that resets
+# when its last client goes can turn away a program started in that moment.
+#
 # Settings (environment, all optional):
 #   X11_SESSION_NAME   the name that starts fail's message (default: the running
 #                      script's file name without .sh)

@@ -15,7 +15,9 @@ RunResult run_under_xvfb(const std::vector<std::string>& argv, const std::filesy
     environment.emplace_back("XDG_DATA_HOME", (home / ".local/share").string());
     environment.emplace_back("XDG_STATE_HOME", (home / ".local/state").string());
 
-    std::vector<std::string> command = {"xvfb-run", "-a", "-s", "-screen 0 " + screen};
+    // -noreset: Xvfb otherwise resets when its last client goes, and a program the
+    // script starts next can meet the server mid-reset and fail to connect.
+    std::vector<std::string> command = {"xvfb-run", "-a", "-s", "-screen 0 " + screen + " -noreset"};
     command.insert(command.end(), argv.begin(), argv.end());
     ChildOptions options;
     options.set_environment = std::move(environment);

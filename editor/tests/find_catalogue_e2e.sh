@@ -10,7 +10,7 @@
 # program in a folder of its own, with no starter catalogue beside it. Last, the
 # corvatex of the build tree, which finds the starter catalogue beside its folder
 # as an installed one does, makes the working catalogue from it and starts on it.
-# Usage: xvfb-run -a find_catalogue_e2e.sh <corvatex> <sample catalogue>
+# Usage: xvfb-run -a -s -noreset find_catalogue_e2e.sh <corvatex> <sample catalogue>
 set -euo pipefail
 built=$1 sample=$2
 home=$(mktemp -d)

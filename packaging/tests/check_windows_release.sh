@@ -25,7 +25,10 @@ mkdir -p "$work"
 wine=$(command -v wine || command -v wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 prefix_script=$(dirname "$editor_wine")/wine-prefix.sh
-fail() { echo "check_windows_release: $*" >&2; exit 1; }
+# Sixty seconds for each wait: the setup program's first page is slow under Wine.
+X11_WAIT_SECONDS=60
+# shellcheck source=../../test_support/x11_session.sh
+. "$(dirname "$0")/../../test_support/x11_session.sh"
 
 use_prefix() {
   export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
@@ -147,20 +150,9 @@ pixels_of_colour() {
 use_prefix "$work/prefix-all-users"
 "$wine" "$setup" >"$work/welcome-page.log" 2>&1 &
 setup_pid=$!
-page=""
-for _ in $(seq 300); do
-  page=$(xdotool search --onlyvisible --name "^Corvatex $version Setup\$" 2>/dev/null | head -1 || true)
-  [ -n "$page" ] && break
-  sleep 0.2
-done
-[ -n "$page" ] || fail "the setup program showed no window titled \"Corvatex $version Setup\""
-last="" now=""
-for _ in $(seq 150); do
-  now=$(import -window root rgb:- | md5sum)
-  [ "$now" = "$last" ] && break
-  last=$now
-  sleep 0.2
-done
+wait_titled "Corvatex $version Setup" >/dev/null ||
+  fail "the setup program showed no window titled \"Corvatex $version Setup\""
+wait_settled root || true
 import -window root "png:$work/welcome-page.png"
 for row in 0 313; do
   colour=$(convert "$welcome" -format "%[hex:p{0,$row}]" info:)
